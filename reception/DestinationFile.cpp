@@ -1,0 +1,92 @@
+#include "DestinationFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+std::string MessageFor(int error, const std::string& path)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Disque plein lors de l'accès à " + path + ".";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "L'accès à " + path + " a été refusé.";
+    case EFBIG:
+        return "Taille maximale de fichier dépassée lors de l'accès à " + path + ".";
+    case EIO:
+        return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à "
+            + path + ".";
+    default:
+        return "Une erreur inattendue s'est produite lors de l'accès à " + path + ".";
+    }
+}
+
+} // namespace
+
+DestinationFile::~DestinationFile()
+{
+    Close();
+}
+
+bool DestinationFile::Create(const std::string& path)
+{
+    fullPath = AbsolutePath(path);
+    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        lastError = errno;
+        return false;
+    }
+    struct stat info;
+    const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    const bool emptied = locked && fstat(descriptor, &info) == 0
+        && (!S_ISREG(info.st_mode) || ftruncate(descriptor, 0) == 0);
+    if (!emptied) {
+        lastError = errno;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool DestinationFile::Write(const unsigned char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            lastError = written < 0 ? errno : ENOSPC;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void DestinationFile::Close()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
+}
+
+std::string DestinationFile::ErrorMessage() const
+{
+    return MessageFor(lastError, fullPath);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The file a reception writes: opened for writing, created if missing,
+// locked against other writers, and only then emptied, so that a file that
+// cannot be opened or locked is left as it was.
+class DestinationFile {
+public:
+    DestinationFile() = default;
+    DestinationFile(const DestinationFile&) = delete;
+    DestinationFile& operator=(const DestinationFile&) = delete;
+    ~DestinationFile();
+
+    bool Create(const std::string& path);
+    // Writes all `count` bytes; false on a failed or short write, with the
+    // reason in ErrorMessage().
+    bool Write(const unsigned char* bytes, size_t count);
+    void Close();
+
+    // The cause of the last failure, with the file's full path, in the words
+    // the user is shown.
+    std::string ErrorMessage() const;
+
+private:
+    int descriptor = -1;
+    int lastError = 0;
+    std::string fullPath;
+};

@@ -1,0 +1,207 @@
+#include "RunReception.h"
+
+#include "DestinationFile.h"
+#include "ReceptionHost.h"
+#include "ReceptionTexts.h"
+#include "SerialLink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+enum Variant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
+
+// The status line and the progress move only at multiples of this count.
+constexpr uint64_t ProgressStep = 1024;
+
+enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed };
+
+const char* WaitingText(int variant)
+{
+    switch (variant) {
+    case Tavinel18: return ReceptionText::WaitingVersion18;
+    case Tavinel17: return ReceptionText::WaitingVersion17;
+    default: return ReceptionText::WaitingVersion16;
+    }
+}
+
+std::string ProgressText(uint64_t sequence, uint32_t count)
+{
+    return ReceptionText::ProgressPrefix + std::to_string(sequence)
+        + ReceptionText::ProgressSeparator + std::to_string(count)
+        + ReceptionText::ProgressSuffix;
+}
+
+class Reception {
+public:
+    explicit Reception(ReceptionHost& host) : host(host), link(host.Link()) {}
+
+    void Run()
+    {
+        const int speedIndex = host.SpeedSelection();
+        const std::string path = host.PathText();
+        host.SetDestinationPath(path);
+        count = static_cast<uint32_t>(host.ByteCount());
+        const std::string interfaceName = host.InterfaceSelection() == 0 ? "FXI" : "SB 87";
+        variant = host.VariantSelection();
+
+        host.SetProgressRange(100);
+        host.SetProgressPosition(0);
+        ShowStatus(ReceptionText::OpeningPort);
+
+        if (!link.Open(host.PortText(), host.LineSpeed(speedIndex), interfaceName)) {
+            host.SetStatusText(ReceptionText::PortError);
+            host.ResetControls();
+            return;
+        }
+        if (!file.Create(path)) {
+            host.SetStatusText(ReceptionText::FileCreationError);
+            host.ResetControls();
+            return;
+        }
+        ShowStatus(WaitingText(variant));
+
+        Outcome outcome = ReceiveFraming();
+        if (outcome == Outcome::Continue)
+            outcome = ReceiveData();
+        End(outcome);
+    }
+
+private:
+    void ShowStatus(const std::string& text)
+    {
+        host.SetStatusText(text);
+        host.DrainMessages();
+    }
+
+    // No byte waiting: sleep until the port or the window has something,
+    // then let the window act, as the user may have pressed Stop.
+    Outcome WaitForBytes(uint32_t& waiting)
+    {
+        for (;;) {
+            waiting = link.BytesWaiting();
+            if (waiting != 0)
+                return Outcome::Continue;
+            if (link.Gone())
+                return Outcome::ReadFailed;
+            host.WaitForInputOrEvent();
+            host.DrainMessages();
+            if (!host.Running())
+                return Outcome::Stopped;
+        }
+    }
+
+    Outcome ReceiveByte(unsigned char& byte)
+    {
+        uint32_t waiting = 0;
+        const Outcome waited = WaitForBytes(waiting);
+        if (waited != Outcome::Continue)
+            return waited;
+        return link.ReadByte(&byte) ? Outcome::Continue : Outcome::ReadFailed;
+    }
+
+    Outcome ReceiveFraming()
+    {
+        unsigned char lastByte = 0;
+        Outcome outcome = ReceiveByte(lastByte);
+        if (outcome == Outcome::Continue && variant == Tavinel16)
+            outcome = ReceiveByte(lastByte);
+        if (outcome == Outcome::Continue && variant == Tavinel18)
+            outcome = ReceiveCount();
+        return outcome;
+    }
+
+    Outcome ReceiveCount()
+    {
+        ShowStatus(ReceptionText::ReceivingSize);
+        std::array<unsigned char, 4> countBytes{};
+        for (unsigned char& byte : countBytes) {
+            const Outcome outcome = ReceiveByte(byte);
+            if (outcome != Outcome::Continue)
+                return outcome;
+        }
+        count = countBytes[0] | countBytes[1] << 8 | countBytes[2] << 16
+            | static_cast<uint32_t>(countBytes[3]) << 24;
+        host.SetByteCountText(std::to_string(count) + ReceptionText::ReceivedCountSuffix);
+        host.DrainMessages();
+        return Outcome::Continue;
+    }
+
+    // Reads in bulk, but never past the next progress step nor past the
+    // count, so the user sees the same steps as with byte-by-byte reads.
+    Outcome ReceiveData()
+    {
+        host.SetProgressRange(count);
+        host.SetProgressPosition(0);
+        ShowStatus(ReceptionText::ReceivingData);
+        if (count == 0)
+            return Outcome::Complete;
+
+        std::array<unsigned char, ProgressStep> buffer;
+        uint64_t sequence = 1;
+        for (;;) {
+            if (sequence % ProgressStep == 0) {
+                host.SetProgressPosition(static_cast<uint32_t>(sequence));
+                ShowStatus(ProgressText(sequence, count));
+                if (!host.Running())
+                    return Outcome::Stopped;
+            }
+            uint32_t waiting = 0;
+            const Outcome waited = WaitForBytes(waiting);
+            if (waited != Outcome::Continue)
+                return waited;
+            const uint64_t wanted = std::min<uint64_t>(
+                {waiting, count - sequence + 1, ProgressStep - sequence % ProgressStep});
+            const size_t got = link.ReadBytes(buffer.data(), wanted);
+            if (got == 0)
+                return Outcome::ReadFailed;
+            if (!file.Write(buffer.data(), got))
+                return Outcome::WriteFailed;
+            sequence += got;
+            if (sequence > count)
+                return Outcome::Complete;
+        }
+    }
+
+    void End(Outcome outcome)
+    {
+        switch (outcome) {
+        case Outcome::Complete:
+            host.ResetControls();
+            file.Close();
+            host.SetStatusText(ReceptionText::Finished);
+            break;
+        case Outcome::Stopped:
+            host.ResetControls();
+            host.SetStatusText(ReceptionText::Finished);
+            break;
+        case Outcome::ReadFailed:
+            host.ResetControls();
+            host.SetStatusText(ReceptionText::ReadError);
+            break;
+        case Outcome::WriteFailed:
+            file.Close();
+            host.ShowFileError(file.ErrorMessage());
+            host.ResetControls();
+            break;
+        case Outcome::Continue:
+            break;
+        }
+    }
+
+    ReceptionHost& host;
+    CSerialLink& link;
+    DestinationFile file;
+    uint32_t count = 0;
+    int variant = Tavinel18;
+};
+
+} // namespace
+
+void RunReception(ReceptionHost& host)
+{
+    Reception(host).Run();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+
+// The new line settings for a reception: the old record with the line speed
+// and RTS handling changed, made raw, and every framing setting kept.
+// Empty when the speed is not one a serial port offers.
+std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
+                                     const std::string& interfaceName);
+
+// The one serial port of a reception. This file owns every termios and
+// ioctl call of the program.
+class CSerialLink {
+public:
+    CSerialLink() = default;
+    CSerialLink(const CSerialLink&) = delete;
+    CSerialLink& operator=(const CSerialLink&) = delete;
+    ~CSerialLink();
+
+    bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName);
+    uint32_t BytesWaiting();
+    bool ReadByte(unsigned char* byte);
+    // Reads up to `count` bytes that are already waiting; 0 on failure.
+    size_t ReadBytes(unsigned char* buffer, size_t count);
+    void Close();
+
+    // True once the port has gone away (adapter unplugged, the other end of a
+    // pseudo-terminal closed): no byte can ever arrive again.
+    bool Gone() const { return gone; }
+
+    termios dcb{};
+    int handle = -1;
+    bool lastResult = false;
+
+private:
+    bool gone = false;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ReceptionHost.h"
+#include "SerialLink.h"
+
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+// A window stand-in that keeps everything the reception shows, in order,
+// and plays the user through `onDrain` (for instance pressing Stop).
+class RecordingHost : public ReceptionHost {
+public:
+    int speedSelection = 0;
+    int interfaceSelection = 0;
+    int variantSelection = 0;
+    std::string portText = "COM2";
+    std::string pathText;
+    int32_t byteCount = 0;
+    bool running = true;
+    std::function<void(RecordingHost&)> onDrain;
+
+    std::string destinationPath;
+    std::string status;
+    std::vector<std::string> events;
+    std::vector<std::string> fileErrors;
+    int resets = 0;
+    int waits = 0;
+    CSerialLink link;
+
+    int SpeedSelection() const override { return speedSelection; }
+    int InterfaceSelection() const override { return interfaceSelection; }
+    int VariantSelection() const override { return variantSelection; }
+    std::string PortText() const override { return portText; }
+    std::string PathText() const override { return pathText; }
+    void SetDestinationPath(const std::string& path) override { destinationPath = path; }
+    int32_t ByteCount() const override { return byteCount; }
+    uint32_t LineSpeed(int speedIndex) const override
+    {
+        static const uint32_t speeds[] = {115200, 57600, 38400, 19200, 9600, 4800};
+        return speeds[speedIndex];
+    }
+
+    void SetStatusText(const std::string& text) override
+    {
+        status = text;
+        events.push_back("status:" + text);
+    }
+    void SetByteCountText(const std::string& text) override { events.push_back("count:" + text); }
+    void SetProgressRange(uint32_t upper) override { events.push_back("range:" + std::to_string(upper)); }
+    void SetProgressPosition(uint32_t position) override
+    {
+        events.push_back("position:" + std::to_string(position));
+    }
+
+    void DrainMessages() override
+    {
+        events.push_back("drain");
+        if (onDrain)
+            onDrain(*this);
+    }
+    void WaitForInputOrEvent() override
+    {
+        ++waits;
+        // A short timeout stands in for the window's events, so that a test
+        // user acting in onDrain gets a turn while the line is silent.
+        pollfd port{link.handle, POLLIN, 0};
+        poll(&port, 1, 20);
+    }
+    bool Running() const override { return running; }
+    void ResetControls() override
+    {
+        ++resets;
+        running = false;
+        events.push_back("reset");
+        DrainMessages();
+        link.Close();
+    }
+    CSerialLink& Link() override { return link; }
+    void ShowFileError(const std::string& message) override
+    {
+        fileErrors.push_back(message);
+        events.push_back("fileError:" + message);
+    }
+
+    // The status texts shown, in order.
+    std::vector<std::string> Statuses() const
+    {
+        std::vector<std::string> texts;
+        for (const std::string& event : events)
+            if (event.rfind("status:", 0) == 0)
+                texts.push_back(event.substr(7));
+        return texts;
+    }
+};
