@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -136,4 +137,53 @@ void CSerialLink::Close()
     if (handle >= 0)
         close(handle);
     handle = -1;
+}
+
+namespace {
+
+// The slave's path, its line made raw; empty with errno set on failure.
+std::string PrepareSlave(int slave)
+{
+    char path[128];
+    const int nameError = ttyname_r(slave, path, sizeof path);
+    if (nameError != 0) {
+        errno = nameError;
+        return {};
+    }
+    termios raw;
+    if (tcgetattr(slave, &raw) != 0)
+        return {};
+    cfmakeraw(&raw);
+    if (tcsetattr(slave, TCSANOW, &raw) != 0)
+        return {};
+    return path;
+}
+
+} // namespace
+
+bool OpenVirtualLine(VirtualLine& line)
+{
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    const std::string slavePath = PrepareSlave(slave);
+    const bool ready = !slavePath.empty()
+        && fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) == 0
+        && fcntl(master, F_SETFD, FD_CLOEXEC) == 0;
+    const int reason = errno;
+    close(slave);
+    if (!ready) {
+        close(master);
+        errno = reason;
+        return false;
+    }
+    line.master = master;
+    line.slavePath = slavePath;
+    return true;
+}
+
+bool WaitUntilSent(int descriptor)
+{
+    return tcdrain(descriptor) == 0;
 }

@@ -22,6 +22,7 @@ public:
     CSerialLink& operator=(const CSerialLink&) = delete;
     ~CSerialLink();
 
+    // On a failed system call, errno is left as that call set it.
     bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName);
     uint32_t BytesWaiting();
     bool ReadByte(unsigned char* byte);
@@ -40,3 +41,21 @@ public:
 private:
     bool gone = false;
 };
+
+// The sending end of a line, for the sender simulator. A serial port is
+// opened for sending with CSerialLink::Open, so both ends of a cable agree on
+// every setting.
+
+// A new pseudo-terminal standing in for a cable: the sender keeps the master,
+// a receiver opens the slave by its path. Set raw at once, so that no byte is
+// transformed before the receiver sets the line up itself.
+struct VirtualLine {
+    int master = -1;
+    std::string slavePath;
+};
+// The master is non-blocking; the slave side is left closed. False with the
+// reason in errno.
+bool OpenVirtualLine(VirtualLine& line);
+
+// Blocks until every byte written to the port has left it.
+bool WaitUntilSent(int descriptor);

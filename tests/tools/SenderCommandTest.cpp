@@ -1,0 +1,291 @@
+#include "PtyPair.h"
+#include "RecordingHost.h"
+#include "RunReception.h"
+#include "SenderProcess.h"
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a symbolic link points at; empty when there is no link.
+std::string LinkTarget(const std::string& path)
+{
+    std::error_code missing;
+    return fs::read_symlink(path, missing).string();
+}
+
+bool EntryExists(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Reads from a descriptor until `done` holds for what came, or until the line
+// stays quiet for `quietMs` (bytes cross a pseudo-terminal a moment after
+// they are written).
+std::string ReadUntil(int descriptor, const std::function<bool(const std::string&)>& done,
+                      int quietMs = 1000)
+{
+    std::string bytes;
+    char buffer[4096];
+    pollfd line{descriptor, POLLIN, 0};
+    while (!done(bytes) && poll(&line, 1, quietMs) > 0) {
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+bool NothingArrives(int descriptor)
+{
+    return ReadUntil(descriptor, [](const std::string& bytes) { return !bytes.empty(); }, 100).empty();
+}
+
+std::string AsText(const std::vector<unsigned char>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+class SenderCommandTest : public ::testing::Test {
+protected:
+    std::string DataFile(const std::vector<unsigned char>& data)
+    {
+        const std::string path = folder.Path("data" + std::to_string(++files) + ".bin");
+        WriteWholeFile(path, data);
+        return path;
+    }
+
+    std::string SparseFile(uintmax_t size)
+    {
+        const std::string path = DataFile({});
+        fs::resize_file(path, size);
+        return path;
+    }
+
+    TempFolder folder;
+    int files = 0;
+};
+
+TEST_F(SenderCommandTest, HelpShowsAnExampleOfEachModeAndUsageErrorsExitWithTwo)
+{
+    const SenderResult help = RunSenderCommand({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.8 --port /dev/ttyUSB0 "));
+    EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.7 --virtual COM2 "));
+
+    const SenderResult refused = RunSenderCommand({"--release", "1.8", "--port", "COM1", "--virtual", "COM2", "a.bin"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(Contains(refused.errors, "not both")) << refused.errors;
+    EXPECT_TRUE(Contains(refused.errors, "--help")) << refused.errors;
+    EXPECT_TRUE(refused.output.empty());
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+    bool unprivileged = false;
+};
+
+TEST_F(SenderCommandTest, EachFailureExitsWithOneAndSaysWhat)
+{
+    TempPortMap portMap;
+    portMap.Point("COM3", folder.Path("unplugged-adapter"));
+    PtyPair busyLine;
+    ASSERT_EQ(flock(busyLine.slave, LOCK_EX | LOCK_NB), 0);
+    PtyPair freeLine;
+    // Permissions are looked at as "nobody" when the tests run as root.
+    chmod(folder.Path("").c_str(), 0755);
+    const std::string data = DataFile(PatternBytes(100));
+    chmod(data.c_str(), 0644);
+    const std::string locked = DataFile(PatternBytes(100));
+    chmod(locked.c_str(), 0);
+    const std::string lockedPort = DataFile({});
+    chmod(lockedPort.c_str(), 0);
+    const std::string overDialog = SparseFile(1048577);
+    const std::string over32Bits = SparseFile(0x100000000ull);
+    const std::string free = freeLine.SlavePath();
+
+    const FailureCase cases[] = {
+        {"missing file", {"--release", "1.8", "--port", free, folder.Path("none.bin")},
+         "cannot read '" + folder.Path("none.bin") + "': No such file or directory"},
+        {"unreadable file", {"--release", "1.8", "--port", free, locked},
+         "cannot read '" + locked + "': Permission denied", true},
+        {"folder for a file", {"--release", "1.8", "--port", free, folder.Path("")}, "is not a regular file"},
+        {"missing port", {"--release", "1.8", "--port", folder.Path("ttyUSB9"), data},
+         "no such port: " + folder.Path("ttyUSB9")},
+        {"COM name on an unplugged adapter", {"--release", "1.8", "--port", "COM3", data},
+         "no such port: COM3 (" + portMap.EntryPath("COM3") + ")"},
+        {"busy port", {"--release", "1.8", "--port", busyLine.SlavePath(), data},
+         busyLine.SlavePath() + " is busy"},
+        {"refused permission", {"--release", "1.8", "--port", lockedPort, data},
+         "sudo usermod -aG dialout $USER, then log in again", true},
+        {"not a serial port", {"--release", "1.8", "--port", "/dev/null", data},
+         "/dev/null is not a serial port"},
+        {"1.7 over the byte-count dialog's limit", {"--release", "1.7", "--port", free, overDialog},
+         "1048577 bytes, more than the 1048576"},
+        {"1.8 over the 32-bit count", {"--release", "1.8", "--port", free, over32Bits},
+         "4294967296 bytes, more than a 32-bit byte count can hold"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SenderProcess::Setup setup;
+        setup.configHome = portMap.Folder();
+        setup.unprivileged = c.unprivileged;
+        const SenderResult result = RunSenderCommand(c.arguments, setup);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
+        EXPECT_TRUE(result.output.empty()) << result.output;
+    }
+    EXPECT_TRUE(NothingArrives(freeLine.master));
+    EXPECT_TRUE(NothingArrives(busyLine.master));
+}
+
+struct WireCase {
+    const char* release;
+    size_t leadingBytes;
+    bool counted;
+    speed_t defaultSpeed;
+};
+
+// What a receiving machine sees on its end of the cable.
+TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
+{
+    const WireCase cases[] = {
+        {"1.8", 1, true, B115200},
+        {"1.7", 1, false, B115200},
+        {"1.6", 2, false, B38400},
+    };
+    for (const WireCase& c : cases) {
+        SCOPED_TRACE(c.release);
+        PtyPair line;
+        const std::vector<unsigned char> data = PatternBytes(700, 7);
+        const SenderResult result = RunSenderCommand({"--release", c.release, "--port", line.SlavePath(), DataFile(data)});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        // Not a terminal: no progress bar.
+        EXPECT_TRUE(result.errors.empty()) << result.errors;
+
+        const size_t framing = c.leadingBytes + (c.counted ? 4 : 0);
+        const std::string wire = ReadUntil(
+            line.master, [&](const std::string& bytes) { return bytes.size() >= framing + data.size(); });
+        ASSERT_EQ(wire.size(), framing + data.size());
+        if (c.counted) {
+            EXPECT_EQ(wire.substr(c.leadingBytes, 4), std::string("\xBC\x02\x00\x00", 4));
+        }
+        EXPECT_EQ(wire.substr(framing), AsText(data));
+        const termios settings = line.ReceiverSettings();
+        EXPECT_EQ(cfgetospeed(&settings), c.defaultSpeed);
+    }
+}
+
+TEST_F(SenderCommandTest, DrawsAProgressBarWhenStderrIsATerminal)
+{
+    PtyPair line;
+    PtyPair terminal;
+    SenderProcess::Setup setup;
+    setup.errorDescriptor = terminal.slave;
+    SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), DataFile(PatternBytes(600))}, setup);
+    EXPECT_EQ(sender.Wait(), 0);
+    const std::string drawn = ReadUntil(
+        terminal.master, [](const std::string& text) { return Contains(text, "605/605 bytes"); });
+    EXPECT_TRUE(Contains(drawn, "100%  605/605 bytes")) << drawn;
+}
+
+struct VirtualCase {
+    const char* release;
+    size_t size;
+};
+
+// The real binary against the real reception: the entry appears, the
+// receiver gets the file, the entry goes.
+TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
+{
+    const VirtualCase cases[] = {{"1.8", 2000}, {"1.7", 1500}, {"1.6", 800}};
+    for (const VirtualCase& c : cases) {
+        SCOPED_TRACE(c.release);
+        TempPortMap portMap;
+        const std::vector<unsigned char> data = PatternBytes(c.size, static_cast<unsigned>(c.size));
+        SenderProcess sender({"--release", c.release, "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
+
+        RecordingHost host;
+        host.variantSelection = c.release[2] == '8' ? 0 : c.release[2] == '7' ? 1 : 2;
+        host.pathText = folder.Path(std::string("received-") + c.release);
+        if (host.variantSelection != 0) {
+            const std::string count = sender.WaitForLine("byte-count dialog: ");
+            ASSERT_FALSE(count.empty()) << sender.Errors();
+            host.byteCount = std::stoi(count.substr(count.rfind(' ') + 1));
+        }
+        ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver to open COM2").empty());
+        EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")).rfind("/dev/pts/", 0), 0u);
+
+        RunReception(host);
+        EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
+        EXPECT_EQ(host.status, "Termine");
+        EXPECT_EQ(ReadWholeFile(host.pathText), data);
+        EXPECT_FALSE(EntryExists(portMap.EntryPath("COM2")));
+        EXPECT_TRUE(Contains(sender.Output(), std::string("Start tavinel, choose COM2, release ") + c.release
+                                                  + ", a destination file, click Recevoir"));
+    }
+}
+
+TEST_F(SenderCommandTest, VirtualModeLeavesAnEntryPointingElsewhereAlone)
+{
+    TempPortMap portMap;
+    portMap.Point("COM2", "/dev/ttyUSB7");
+    const SenderResult result = RunSenderCommand({"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))},
+                                                 {portMap.Folder()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Contains(result.errors, "points at /dev/ttyUSB7")) << result.errors;
+    EXPECT_TRUE(Contains(result.errors, "--force")) << result.errors;
+    EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")), "/dev/ttyUSB7");
+}
+
+TEST_F(SenderCommandTest, ForcedVirtualModePutsTheReplacedEntryBack)
+{
+    TempPortMap portMap;
+    portMap.Point("COM2", "/dev/ttyUSB7");
+    SenderProcess sender({"--release", "1.8", "--virtual", "COM2", "--force", DataFile(PatternBytes(10))},
+                         {portMap.Folder()});
+    ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
+    EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")).rfind("/dev/pts/", 0), 0u);
+
+    sender.Signal(SIGTERM);
+    EXPECT_EQ(sender.Wait(), 1);
+    EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")), "/dev/ttyUSB7");
+}
+
+TEST_F(SenderCommandTest, AStopSignalWhileWaitingRemovesTheEntry)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        // No port map yet: the sender makes its folders.
+        const std::string configHome = folder.Path("config-" + std::to_string(signal));
+        const std::string entry = configHome + "/tavinel/ports/COM4";
+        SenderProcess sender({"--release", "1.7", "--virtual", "COM4", DataFile(PatternBytes(10))}, {configHome});
+        ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
+        EXPECT_TRUE(EntryExists(entry));
+
+        sender.Signal(signal);
+        EXPECT_EQ(sender.Wait(), 1);
+        EXPECT_TRUE(Contains(sender.Errors(), "stopped while waiting for the receiver")) << sender.Errors();
+        EXPECT_FALSE(EntryExists(entry));
+    }
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Framing.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one run of the sender simulator is asked to do.
+struct SendOptions {
+    Release release = Release::Tavinel18;
+    // A device path or COM1..COM4; empty in virtual mode.
+    std::string port;
+    // COM1..COM4 pointed at a new pseudo-terminal; empty when sending on a port.
+    std::string virtualCom;
+    uint32_t speed = 0;
+    std::string interfaceName = "FXI";
+    std::string file;
+    bool allowLarge = false;
+    bool force = false;
+};
+
+struct ParsedArguments {
+    enum class Action { Send, ShowHelp, UsageError };
+    Action action = Action::UsageError;
+    SendOptions options;
+    // Why the command line is refused, for Action::UsageError.
+    std::string error;
+};
+
+// The command line without the program's name.
+ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments);

@@ -1,0 +1,168 @@
+#include "Sender.h"
+
+#include "Pacer.h"
+#include "PortMapEntry.h"
+#include "PortName.h"
+#include "ProgressBar.h"
+#include "SendOptions.h"
+#include "SenderTexts.h"
+#include "SendingLine.h"
+#include "SourceFile.h"
+#include "Transfer.h"
+
+#include <ostream>
+
+namespace {
+
+class SenderRun {
+public:
+    SenderRun(const SendOptions& options, std::ostream& out, std::ostream& err)
+        : options(options), out(out), err(err)
+    {
+    }
+
+    int Run()
+    {
+        if (!OpenFile())
+            return ExitFailure;
+        return options.virtualCom.empty() ? SendOnPort() : SendOnVirtualLine();
+    }
+
+private:
+    bool OpenFile()
+    {
+        if (!file.Open(options.file)) {
+            Fail(file.Error() != 0 ? SenderText::FileUnreadable(options.file, file.Error())
+                                   : SenderText::NotARegularFile(options.file));
+            return false;
+        }
+        switch (CheckFileSize(options.release, file.Size(), options.allowLarge)) {
+        case SizeVerdict::Fits:
+            return true;
+        case SizeVerdict::OverDialogLimit:
+            Fail(SenderText::OverDialogLimit(options.file, file.Size(), ReleaseNumber(options.release)));
+            return false;
+        case SizeVerdict::OverCount32:
+            Fail(SenderText::OverCount32(options.file, file.Size()));
+            return false;
+        }
+        return false;
+    }
+
+    int SendOnPort()
+    {
+        const std::string resolved = ResolvePortName(options.port);
+        const std::string label =
+            resolved == options.port ? options.port : options.port + " (" + resolved + ")";
+        SendingLine line;
+        if (!line.OpenPort(options.port, options.speed, options.interfaceName))
+            return Fail(SenderText::PortFailure(label, line.Error()));
+        AnnounceTransfer(label);
+        return Transfer(line, label);
+    }
+
+    int SendOnVirtualLine()
+    {
+        const std::string& com = options.virtualCom;
+        SendingLine line;
+        if (!line.OpenVirtual())
+            return Fail(SenderText::NoVirtualLine(line.Error()));
+        PortMapEntry entry;
+        switch (entry.Make(com, line.SlavePath(), options.force)) {
+        case PortMapEntry::Result::Made:
+            break;
+        case PortMapEntry::Result::PointsElsewhere:
+            return Fail(SenderText::EntryPointsElsewhere(entry.Path(), entry.Previous()));
+        case PortMapEntry::Result::NotALink:
+            return Fail(SenderText::EntryNotALink(entry.Path()));
+        case PortMapEntry::Result::Failed:
+            return Fail(SenderText::EntryFailure(entry.Path(), entry.Problem()));
+        }
+        Say(SenderText::EntryMade(com, line.SlavePath(), entry.Path()));
+        Say(SenderText::Instructions(com, ReleaseNumber(options.release)));
+        if (options.release != Release::Tavinel18)
+            Say(SenderText::CountToType(file.Size()));
+
+        const int code = SendToReceiver(line);
+        entry.Remove();
+        Say(entry.Previous().empty() ? SenderText::EntryRemoved(com)
+                                     : SenderText::EntryRestored(com, entry.Previous()));
+        return code;
+    }
+
+    int SendToReceiver(SendingLine& line)
+    {
+        const std::string& com = options.virtualCom;
+        Say(SenderText::WaitingForReceiver(com));
+        if (line.WaitForReceiver() != SendingLine::Outcome::Done)
+            return Fail(SenderText::StoppedWaiting());
+        Say(SenderText::ReceiverOpened(com));
+        AnnounceTransfer(com);
+        const int code = Transfer(line, com);
+        if (code != ExitSuccess)
+            return code;
+        Say(SenderText::WaitingForClose(com));
+        switch (line.WaitForReceiverToClose()) {
+        case SendingLine::Outcome::Done:
+            return ExitSuccess;
+        case SendingLine::Outcome::Failed:
+            return Fail(SenderText::SendFailed(com, line.Error()));
+        default:
+            return Fail(SenderText::StoppedBeforeClose(com));
+        }
+    }
+
+    void AnnounceTransfer(const std::string& label)
+    {
+        Say(SenderText::Sending(options.file, ReleaseNumber(options.release), file.Size(), label,
+                                options.speed));
+        if (options.release != Release::Tavinel18 && options.virtualCom.empty())
+            Say(SenderText::CountToType(file.Size()));
+    }
+
+    int Transfer(SendingLine& line, const std::string& label)
+    {
+        Pacer pacer = Pacer::ForLineSpeed(options.speed);
+        ProgressBar bar(TransferLength(options.release, file.Size()));
+        const TransferResult result = SendTransfer(
+            line, options.release, file, pacer, [&bar](uint64_t sent) { bar.Show(sent); });
+        bar.Finish();
+        if (result.fileFailed)
+            return Fail(SenderText::FileReadFailed(options.file, file.Error()));
+        switch (result.outcome) {
+        case SendingLine::Outcome::Done:
+            Say(SenderText::Sent(result.total));
+            return ExitSuccess;
+        case SendingLine::Outcome::Stopped:
+            return Fail(SenderText::Stopped(result.sent, result.total));
+        case SendingLine::Outcome::ReceiverLeft:
+            return Fail(SenderText::ReceiverLeft(label, result.sent, result.total));
+        case SendingLine::Outcome::Failed:
+            return Fail(SenderText::SendFailed(label, line.Error()));
+        }
+        return ExitFailure;
+    }
+
+    void Say(const std::string& text)
+    {
+        out << text << std::endl;
+    }
+
+    int Fail(const std::string& message)
+    {
+        err << SenderText::Error(message) << std::endl;
+        return ExitFailure;
+    }
+
+    const SendOptions& options;
+    std::ostream& out;
+    std::ostream& err;
+    SourceFile file;
+};
+
+} // namespace
+
+int RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
+{
+    return SenderRun(options, out, err).Run();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Everything the sender simulator tells its user, in one place.
+namespace SenderText {
+
+std::string Usage();
+std::string TryHelp();
+// A failure or a refused command line as the user reads it.
+std::string Error(const std::string& message);
+
+// Refused command lines.
+std::string UnknownOption(const std::string& word);
+std::string MissingValue(const std::string& word);
+std::string MissingRelease();
+std::string UnknownRelease(const std::string& value);
+std::string EmptyPort();
+std::string BadVirtualName(const std::string& value);
+std::string BadSpeed(const std::string& value);
+std::string BadInterface(const std::string& value);
+std::string PortAndVirtual();
+std::string NeitherPortNorVirtual();
+std::string MissingFile();
+std::string SeveralFiles();
+
+// Failures; `error` is an errno value.
+std::string FileUnreadable(const std::string& path, int error);
+std::string NotARegularFile(const std::string& path);
+std::string FileReadFailed(const std::string& path, int error);
+std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release);
+std::string OverCount32(const std::string& path, uint64_t size);
+std::string PortFailure(const std::string& port, int error);
+std::string SendFailed(const std::string& port, int error);
+std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total);
+std::string Stopped(uint64_t sent, uint64_t total);
+std::string StoppedWaiting();
+std::string StoppedBeforeClose(const std::string& com);
+std::string NoVirtualLine(int error);
+std::string EntryPointsElsewhere(const std::string& entry, const std::string& target);
+std::string EntryNotALink(const std::string& entry);
+std::string EntryFailure(const std::string& entry, const std::string& reason);
+
+// Progress of a run.
+std::string Sending(const std::string& path, const char* release, uint64_t dataBytes,
+                    const std::string& port, uint32_t speed);
+std::string CountToType(uint64_t dataBytes);
+std::string Sent(uint64_t total);
+std::string EntryMade(const std::string& com, const std::string& slave, const std::string& entry);
+std::string Instructions(const std::string& com, const char* release);
+std::string WaitingForReceiver(const std::string& com);
+std::string ReceiverOpened(const std::string& com);
+std::string WaitingForClose(const std::string& com);
+std::string EntryRemoved(const std::string& com);
+std::string EntryRestored(const std::string& com, const std::string& target);
+std::string ProgressLine(uint64_t sent, uint64_t total);
+
+} // namespace SenderText

@@ -1,0 +1,124 @@
+#include "SendingLine.h"
+
+#include "StopSignal.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// How often a wait looks at the line when the line itself cannot wake it.
+constexpr int CheckIntervalMs = 50;
+
+} // namespace
+
+SendingLine::~SendingLine()
+{
+    if (master >= 0)
+        close(master);
+}
+
+bool SendingLine::OpenPort(const std::string& portName, uint32_t speed,
+                           const std::string& interfaceName)
+{
+    errno = 0;
+    if (port.Open(portName, speed, interfaceName))
+        return true;
+    // Only a speed no port offers fails without a system call.
+    error = errno != 0 ? errno : EINVAL;
+    port.Close();
+    return false;
+}
+
+bool SendingLine::OpenVirtual()
+{
+    VirtualLine line;
+    if (!OpenVirtualLine(line)) {
+        error = errno;
+        return false;
+    }
+    master = line.master;
+    slavePath = line.slavePath;
+    isVirtual = true;
+    return true;
+}
+
+// A pseudo-terminal's master reads a hang-up while no one holds the slave open.
+bool SendingLine::ReceiverAbsent() const
+{
+    pollfd line{master, 0, 0};
+    return poll(&line, 1, 0) > 0 && (line.revents & POLLHUP);
+}
+
+SendingLine::Outcome SendingLine::WaitForReceiver()
+{
+    // The hang-up is reported at once and for as long as it lasts, so poll
+    // cannot wait for its end: look again after a pause.
+    while (ReceiverAbsent()) {
+        if (StopRequested())
+            return Outcome::Stopped;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CheckIntervalMs));
+    }
+    return Outcome::Done;
+}
+
+SendingLine::Outcome SendingLine::WaitForReceiverToClose()
+{
+    for (;;) {
+        if (StopRequested())
+            return Outcome::Stopped;
+        pollfd line{master, POLLIN, 0};
+        if (poll(&line, 1, CheckIntervalMs) <= 0)
+            continue;
+        if (line.revents & POLLHUP)
+            return Outcome::Done;
+        // Nothing is expected back; whatever comes is read so it cannot
+        // keep the wait awake.
+        unsigned char ignored[256];
+        if (read(master, ignored, sizeof ignored) < 0 && errno != EAGAIN && errno != EINTR) {
+            error = errno;
+            return Outcome::Failed;
+        }
+    }
+}
+
+SendingLine::Outcome SendingLine::Write(const unsigned char* bytes, size_t count)
+{
+    size_t written = 0;
+    while (written < count) {
+        if (StopRequested())
+            return Outcome::Stopped;
+        if (isVirtual && ReceiverAbsent())
+            return Outcome::ReceiverLeft;
+        const ssize_t done = write(Descriptor(), bytes + written, count - written);
+        if (done > 0) {
+            written += static_cast<size_t>(done);
+            continue;
+        }
+        if (done < 0 && errno != EAGAIN && errno != EINTR) {
+            error = errno;
+            return Outcome::Failed;
+        }
+        WaitForRoom();
+    }
+    return Outcome::Done;
+}
+
+void SendingLine::WaitForRoom() const
+{
+    pollfd line{Descriptor(), POLLOUT, 0};
+    poll(&line, 1, CheckIntervalMs);
+}
+
+SendingLine::Outcome SendingLine::Drain()
+{
+    if (isVirtual || WaitUntilSent(port.handle))
+        return Outcome::Done;
+    if (errno == EINTR && StopRequested())
+        return Outcome::Stopped;
+    error = errno;
+    return Outcome::Failed;
+}

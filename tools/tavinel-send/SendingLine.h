@@ -1,0 +1,49 @@
+#pragma once
+
+#include "SerialLink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The sender's end of the line: a serial port, or the master of a new
+// pseudo-terminal whose slave the receiver opens. Every wait returns early
+// when a stop is requested (StopSignal.h).
+class SendingLine {
+public:
+    enum class Outcome { Done, Stopped, ReceiverLeft, Failed };
+
+    SendingLine() = default;
+    SendingLine(const SendingLine&) = delete;
+    SendingLine& operator=(const SendingLine&) = delete;
+    ~SendingLine();
+
+    // False with the reason in Error(), an errno value.
+    bool OpenPort(const std::string& portName, uint32_t speed, const std::string& interfaceName);
+    bool OpenVirtual();
+    const std::string& SlavePath() const { return slavePath; }
+    int Error() const { return error; }
+
+    // Virtual line: until a receiver opens the slave (Done) or a stop.
+    Outcome WaitForReceiver();
+    // Virtual line: until the receiver has closed the slave (Done) or a stop.
+    // Closing the master earlier would drop the bytes the receiver has not
+    // read yet.
+    Outcome WaitForReceiverToClose();
+
+    // Writes every byte, waiting for room in the line's queue.
+    Outcome Write(const unsigned char* bytes, size_t count);
+    // Until every written byte has left the port.
+    Outcome Drain();
+
+private:
+    int Descriptor() const { return isVirtual ? master : port.handle; }
+    bool ReceiverAbsent() const;
+    void WaitForRoom() const;
+
+    CSerialLink port;
+    int master = -1;
+    bool isVirtual = false;
+    std::string slavePath;
+    int error = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Framing.h"
+#include "SendingLine.h"
+
+#include <cstdint>
+#include <functional>
+
+class Pacer;
+class SourceFile;
+
+struct TransferResult {
+    // Done, or why the transfer ended early; Failed with the line's Error().
+    SendingLine::Outcome outcome = SendingLine::Outcome::Done;
+    // A read of the file failed, with the file's Error().
+    bool fileFailed = false;
+    uint64_t sent = 0;
+    uint64_t total = 0;
+};
+
+// One transfer as a Tavinel sender of `release` makes it: the framing, then
+// every byte of the file, paced to the line, `progress` told after each chunk
+// with the bytes sent so far.
+TransferResult SendTransfer(SendingLine& line, Release release, SourceFile& file,
+                            Pacer& pacer, const std::function<void(uint64_t sent)>& progress);
