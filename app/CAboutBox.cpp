@@ -1,0 +1,25 @@
+#include "CAboutBox.h"
+
+#include "DialogBuilder.h"
+#include "DialogTemplate.h"
+
+#include <QKeyEvent>
+
+namespace {
+constexpr int AboutTemplateId = 100;
+}
+
+CAboutBox::CAboutBox(QWidget* owner) : QDialog(owner)
+{
+    BuildDialog(*this, LoadDialogTemplate(AboutTemplateId));
+}
+
+void CAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // Enter closes the box too; with no button to press, Qt would ignore it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,19 @@
+#include "CReceiverApp.h"
+
+#include "CReceiverDlg.h"
+
+#include <QIcon>
+
+CReceiverApp::CReceiverApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationVersion(TAVINEL_VERSION);
+    setDesktopFileName("tavinel");
+    setWindowIcon(QIcon(":/icons/tavinel.png"));
+}
+
+bool CReceiverApp::InitInstance()
+{
+    CReceiverDlg receiver;
+    receiver.exec();
+    return false;
+}

@@ -1,0 +1,348 @@
+#include "CReceiverDlg.h"
+
+#include "CAboutBox.h"
+#include "ApplicationName.h"
+#include "DialogBuilder.h"
+#include "DialogTemplate.h"
+#include "ReceiverTexts.h"
+#include "RunReception.h"
+#include "StringTable.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSocketNotifier>
+#include <climits>
+
+namespace {
+
+enum ControlId {
+    ByteCountButtonId = 1001,
+    ProgressId = 1002,
+    StatusId = 1003,
+    PathFieldId = 1004,
+    FileButtonId = 1005,
+    PortListId = 1006,
+    ReceiveButtonId = 1007,
+    SpeedListId = 1009,
+    VariantListId = 1011,
+    AboutButtonId = 1012,
+    InterfaceListId = 1013,
+};
+
+constexpr int ReceiverTemplateId = 102;
+constexpr int AboutEntryStringId = 101;
+constexpr int AboutCommand = 0x0010;
+constexpr int MinimiseCommand = 0xF020;
+constexpr int CloseCommand = 0xF060;
+constexpr int Tavinel18 = 0;
+constexpr int Tavinel16 = 2;
+constexpr int Speed115200 = 0;
+constexpr int Speed38400 = 2;
+
+template <typename Widget>
+Widget* Control(const QHash<int, QWidget*>& controls, int id)
+{
+    return qobject_cast<Widget*>(controls.value(id));
+}
+
+} // namespace
+
+CReceiverDlg::CReceiverDlg(QWidget* parent)
+    : QDialog(parent), byteCountDlg(this)
+{
+    BuildControls();
+    OnInitDialog();
+    ConnectHandlers();
+    CentreOnScreen();
+}
+
+void CReceiverDlg::BuildControls()
+{
+    controls = BuildDialog(*this, LoadDialogTemplate(ReceiverTemplateId));
+    byteCountButton = Control<QPushButton>(controls, ByteCountButtonId);
+    progress = Control<QProgressBar>(controls, ProgressId);
+    status = Control<QLabel>(controls, StatusId);
+    pathField = Control<QLineEdit>(controls, PathFieldId);
+    fileButton = Control<QPushButton>(controls, FileButtonId);
+    portList = Control<QComboBox>(controls, PortListId);
+    receiveButton = Control<QPushButton>(controls, ReceiveButtonId);
+    speedList = Control<QComboBox>(controls, SpeedListId);
+    variantList = Control<QComboBox>(controls, VariantListId);
+    aboutButton = Control<QPushButton>(controls, AboutButtonId);
+    interfaceList = Control<QComboBox>(controls, InterfaceListId);
+}
+
+void CReceiverDlg::ConnectHandlers()
+{
+    connect(receiveButton, &QPushButton::clicked, this, &CReceiverDlg::OnReceiveClicked);
+    connect(byteCountButton, &QPushButton::clicked, this, &CReceiverDlg::OnByteCountClicked);
+    connect(fileButton, &QPushButton::clicked, this, &CReceiverDlg::OnChooseFileClicked);
+    connect(variantList, &QComboBox::currentIndexChanged, this, &CReceiverDlg::OnVariantChanged);
+    connect(aboutButton, &QPushButton::clicked, this, &CReceiverDlg::OpenAboutBox);
+    auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { ShowWindowMenu(mapToGlobal(QPoint(0, 0))); });
+}
+
+void CReceiverDlg::BuildWindowMenu()
+{
+    windowMenu = new QMenu(this);
+    AddWindowMenuItem(ReceiverText::Minimise, MinimiseCommand);
+    AddWindowMenuItem(ReceiverText::Close, CloseCommand)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    const QString aboutEntry = LoadResourceString(AboutEntryStringId);
+    if (aboutEntry.isEmpty())
+        return;
+    windowMenu->addSeparator();
+    AddWindowMenuItem(aboutEntry, AboutCommand);
+}
+
+QAction* CReceiverDlg::AddWindowMenuItem(const QString& text, int command)
+{
+    QAction* item = windowMenu->addAction(text, this, [this, command] { OnSysCommand(command); });
+    addAction(item);
+    return item;
+}
+
+void CReceiverDlg::ShowWindowMenu(const QPoint& where)
+{
+    windowMenu->exec(where);
+}
+
+void CReceiverDlg::OnSysCommand(int command)
+{
+    if ((command & 0xFFF0) == AboutCommand)
+        OpenAboutBox();
+    else if (command == MinimiseCommand)
+        showMinimized();
+    else if (command == CloseCommand)
+        close();
+}
+
+void CReceiverDlg::OpenAboutBox()
+{
+    CAboutBox about(this);
+    about.exec();
+}
+
+void CReceiverDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowWindowMenu(event->globalPos());
+}
+
+void CReceiverDlg::OnInitDialog()
+{
+    BuildWindowMenu();
+    SetStatusText(ReceiverText::Idle);
+    portList->setCurrentIndex(1);
+    speedList->setCurrentIndex(Speed115200);
+    speedTable = {115200, 57600, 38400, 19200, 9600, 4800};
+    running = 0;
+    byteCount = 0;
+    variantList->setCurrentIndex(Tavinel18);
+    interfaceList->setCurrentIndex(0);
+    byteCountButton->setText(ReceiverText::UnknownSize);
+    byteCountButton->setFocus();
+}
+
+void CReceiverDlg::CentreOnScreen()
+{
+    const QRect available = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QRect frame = geometry();
+    frame.moveCenter(available.center());
+    move(frame.topLeft());
+}
+
+void CReceiverDlg::OnReceiveClicked()
+{
+    if (running) {
+        running = 0;
+        return;
+    }
+    if (receptionOnStack)
+        return;
+    receiveButton->setText(ReceiverText::Stop);
+    running = 1;
+    SetSettingControlsEnabled(false);
+    DrainMessages();
+    receptionOnStack = true;
+    RunReception(*this);
+    receptionOnStack = false;
+}
+
+void CReceiverDlg::ResetControls()
+{
+    receiveButton->setText(ReceiverText::Receive);
+    running = 0;
+    SetSettingControlsEnabled(true);
+    progress->setValue(0);
+    if (variantList->currentIndex() == Tavinel18)
+        byteCountButton->setText(ReceiverText::UnknownSize);
+    DrainMessages();
+    link.Close();
+}
+
+void CReceiverDlg::SetSettingControlsEnabled(bool enabled)
+{
+    byteCountButton->setEnabled(enabled);
+    pathField->setEnabled(enabled);
+    fileButton->setEnabled(enabled);
+    speedList->setEnabled(enabled && variantList->currentIndex() != Tavinel16);
+    portList->setEnabled(enabled);
+    variantList->setEnabled(enabled);
+    interfaceList->setEnabled(enabled);
+    aboutButton->setEnabled(enabled);
+}
+
+void CReceiverDlg::OnByteCountClicked()
+{
+    if (variantList->currentIndex() == Tavinel18)
+        return;
+    if (byteCountDlg.exec() == QDialog::Accepted)
+        byteCount = byteCountDlg.value;
+    ShowByteCount();
+}
+
+void CReceiverDlg::ShowByteCount()
+{
+    byteCountButton->setText(QString::number(byteCount) + ReceiverText::ByteCountSuffix);
+}
+
+void CReceiverDlg::OnChooseFileClicked()
+{
+    fileChooser.SetFilter(ReceiverText::AllFilesFilter);
+    // Unlike a cancelled chooser, a typed path must survive a change of mind.
+    if (!fileChooser.ShowSave())
+        return;
+    destinationPath = fileChooser.GetFileName();
+    pathField->setText(destinationPath);
+}
+
+void CReceiverDlg::OnVariantChanged(int selection)
+{
+    if (selection == Tavinel18)
+        byteCountButton->setText(ReceiverText::UnknownSize);
+    else
+        ShowByteCount();
+    const bool fixedSpeed = selection == Tavinel16;
+    speedList->setCurrentIndex(fixedSpeed ? Speed38400 : Speed115200);
+    speedList->setEnabled(!fixedSpeed);
+}
+
+int CReceiverDlg::SpeedSelection() const
+{
+    return speedList->currentIndex();
+}
+
+int CReceiverDlg::InterfaceSelection() const
+{
+    return interfaceList->currentIndex();
+}
+
+int CReceiverDlg::VariantSelection() const
+{
+    return variantList->currentIndex();
+}
+
+std::string CReceiverDlg::PortText() const
+{
+    return portList->currentText().toStdString();
+}
+
+std::string CReceiverDlg::PathText() const
+{
+    return pathField->text().toStdString();
+}
+
+void CReceiverDlg::SetDestinationPath(const std::string& path)
+{
+    destinationPath = QString::fromStdString(path);
+}
+
+void CReceiverDlg::SetStatusText(const std::string& text)
+{
+    status->setText(QString::fromStdString(text));
+}
+
+void CReceiverDlg::SetByteCountText(const std::string& text)
+{
+    byteCountButton->setText(QString::fromStdString(text));
+}
+
+void CReceiverDlg::SetProgressRange(uint32_t upper)
+{
+    progressShift = 0;
+    while ((upper >> progressShift) > static_cast<uint32_t>(INT_MAX))
+        ++progressShift;
+    // A range of 0 to 0 would make the bar a busy indicator.
+    progress->setRange(0, std::max(1, static_cast<int>(upper >> progressShift)));
+}
+
+void CReceiverDlg::SetProgressPosition(uint32_t position)
+{
+    progress->setValue(static_cast<int>(position >> progressShift));
+}
+
+void CReceiverDlg::DrainMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CReceiverDlg::WaitForInputOrEvent()
+{
+    // Sleeps in the event loop until a window event or the port (bytes or a
+    // hang-up) wakes it.
+    QSocketNotifier portInput(link.handle, QSocketNotifier::Read);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void CReceiverDlg::ShowFileError(const std::string& message)
+{
+    QMessageBox::critical(this, ApplicationName(), QString::fromStdString(message));
+}
+
+void CReceiverDlg::closeEvent(QCloseEvent* event)
+{
+    running = 0;
+    QDialog::closeEvent(event);
+}
+
+void CReceiverDlg::keyPressEvent(QKeyEvent* event)
+{
+    // During a reception the window's drains apply no dialog keys.
+    if (receptionOnStack) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F1:
+        ShowHelpFailure();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CReceiverDlg::ShowHelpFailure()
+{
+    QMessageBox::warning(this, ApplicationName(), ReceiverText::HelpFailed);
+}

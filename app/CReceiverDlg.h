@@ -1,0 +1,109 @@
+#pragma once
+
+#include "CByteCountDlg.h"
+#include "CCommonDialog1.h"
+#include "ReceptionHost.h"
+#include "SerialLink.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+class QContextMenuEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+// The program's window: the user sets up a reception here, starts and stops
+// it, and watches its status and progress. It is also the reception's host.
+class CReceiverDlg : public QDialog, public ReceptionHost {
+    Q_OBJECT
+
+public:
+    explicit CReceiverDlg(QWidget* parent = nullptr);
+
+    // The control with this identifier from the window's template.
+    QWidget* GetDlgItem(int id) const { return controls.value(id); }
+
+    void OnReceiveClicked();
+    void OnByteCountClicked();
+    void OnChooseFileClicked();
+    void OnVariantChanged(int selection);
+    // A command of the window menu: the About entry, or the usual ones.
+    void OnSysCommand(int command);
+
+    // ReceptionHost
+    int SpeedSelection() const override;
+    int InterfaceSelection() const override;
+    int VariantSelection() const override;
+    std::string PortText() const override;
+    std::string PathText() const override;
+    void SetDestinationPath(const std::string& path) override;
+    int32_t ByteCount() const override { return byteCount; }
+    uint32_t LineSpeed(int speedIndex) const override { return speedTable.at(speedIndex); }
+    void SetStatusText(const std::string& text) override;
+    void SetByteCountText(const std::string& text) override;
+    void SetProgressRange(uint32_t upper) override;
+    void SetProgressPosition(uint32_t position) override;
+    void DrainMessages() override;
+    void WaitForInputOrEvent() override;
+    bool Running() const override { return running != 0; }
+    void ResetControls() override;
+    CSerialLink& Link() override { return link; }
+    void ShowFileError(const std::string& message) override;
+
+    CByteCountDlg byteCountDlg;
+    CSerialLink link;
+    int32_t byteCount = 0;
+    QString destinationPath;
+    std::array<uint32_t, 6> speedTable{};
+    int running = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildWindowMenu();
+    QAction* AddWindowMenuItem(const QString& text, int command);
+    void ShowWindowMenu(const QPoint& where);
+    void OpenAboutBox();
+    void ConnectHandlers();
+    void OnInitDialog();
+    void SetSettingControlsEnabled(bool enabled);
+    void ShowByteCount();
+    void ShowHelpFailure();
+    void CentreOnScreen();
+
+    QHash<int, QWidget*> controls;
+    QPushButton* byteCountButton = nullptr;
+    QProgressBar* progress = nullptr;
+    QLabel* status = nullptr;
+    QLineEdit* pathField = nullptr;
+    QPushButton* fileButton = nullptr;
+    QComboBox* portList = nullptr;
+    QPushButton* receiveButton = nullptr;
+    QComboBox* speedList = nullptr;
+    QComboBox* variantList = nullptr;
+    QPushButton* aboutButton = nullptr;
+    QComboBox* interfaceList = nullptr;
+    CCommonDialog1 fileChooser{this};
+    // Linux desktops keep their window menus to themselves: this one stands
+    // in for the system menu, with the About entry added to it.
+    QMenu* windowMenu = nullptr;
+
+    // True while RunReception is on the call stack: its drains run handlers,
+    // and a click there must never start a second reception on the one link.
+    bool receptionOnStack = false;
+    // The progress bar counts in int; counts above that are shown halved
+    // as often as needed.
+    int progressShift = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A string of the program's string table (resources/strings.json) by its
+// number; empty when there is none.
+QString LoadResourceString(int id);

@@ -1,0 +1,432 @@
+#include "CReceiverDlg.h"
+#include "PtyPair.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <thread>
+
+namespace {
+
+enum { ByteCountButton = 1001, Progress = 1002, Status = 1003, PathField = 1004,
+       FileButton = 1005, PortList = 1006, ReceiveButton = 1007, SpeedList = 1009,
+       VariantList = 1011, AboutButton = 1012, InterfaceList = 1013 };
+
+const int SettingControls[] = {ByteCountButton, PathField, FileButton, SpeedList,
+                               PortList, VariantList, InterfaceList, AboutButton};
+
+// The real window, with every status text it shows kept in order.
+class ObservedReceiver : public CReceiverDlg {
+public:
+    std::vector<std::string> statuses;
+    std::function<void(const std::string&)> onStatus;
+
+    void SetStatusText(const std::string& text) override
+    {
+        statuses.push_back(text);
+        CReceiverDlg::SetStatusText(text);
+        if (onStatus)
+            onStatus(text);
+    }
+
+    template <typename Widget = QWidget>
+    Widget* Item(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
+    QString StatusText() const { return Item<QLabel>(Status)->text(); }
+    bool SettingsEnabled(bool speedToo = true) const
+    {
+        for (int id : SettingControls)
+            if (!(id == SpeedList && !speedToo) && !GetDlgItem(id)->isEnabled())
+                return false;
+        return true;
+    }
+    bool SettingsDisabled() const
+    {
+        for (int id : SettingControls)
+            if (GetDlgItem(id)->isEnabled())
+                return false;
+        return true;
+    }
+};
+
+std::vector<unsigned char> Framed18(const std::vector<unsigned char>& data)
+{
+    const uint32_t n = static_cast<uint32_t>(data.size());
+    std::vector<unsigned char> bytes(5 + data.size());
+    bytes[0] = 0x42;
+    for (int i = 0; i < 4; ++i)
+        bytes[1 + i] = static_cast<unsigned char>(n >> (8 * i));
+    std::copy(data.begin(), data.end(), bytes.begin() + 5);
+    return bytes;
+}
+
+// Runs `action` once the event loop next turns, i.e. inside the window's
+// drains while a reception runs.
+void Soon(std::function<void()> action, int milliseconds = 0)
+{
+    QTimer::singleShot(milliseconds, qApp, std::move(action));
+}
+
+// Closes the next modal box or dialog that opens, reporting its text.
+void AnswerNextModal(QString* text, bool accept)
+{
+    Soon([=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            AnswerNextModal(text, accept);
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && text)
+            *text = box->text();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        accept ? dialog->accept() : dialog->reject();
+    }, 10);
+}
+
+} // namespace
+
+class ReceiverDlgTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PtyPair> line;
+    std::unique_ptr<TempPortMap> portMap;
+    std::unique_ptr<TempFolder> folder;
+
+    std::string Destination() const { return folder->Path("received.bin"); }
+
+private slots:
+    void init()
+    {
+        line = std::make_unique<PtyPair>();
+        portMap = std::make_unique<TempPortMap>();
+        portMap->Point("COM2", line->SlavePath());
+        folder = std::make_unique<TempFolder>();
+    }
+
+    void cleanup()
+    {
+        folder.reset();
+        portMap.reset();
+        line.reset();
+    }
+
+    void startsWithTheDefaults()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        QVERIFY(QTest::qWaitForWindowActive(&receiver));
+        QCOMPARE(receiver.windowTitle(), QString("Tavinel Receiver V1.3"));
+        QCOMPARE(receiver.Item<QComboBox>(PortList)->currentText(), QString("COM2"));
+        QCOMPARE(receiver.Item<QComboBox>(SpeedList)->currentText(), QString("115200 bps"));
+        QCOMPARE(receiver.Item<QComboBox>(VariantList)->currentText(), QString("Tavinel 1.8"));
+        QCOMPARE(receiver.Item<QComboBox>(InterfaceList)->currentText(), QString("FXI"));
+        QCOMPARE(receiver.Item<QPushButton>(ByteCountButton)->text(), QString("Taille inconnue"));
+        QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
+        QCOMPARE(receiver.StatusText(), QString("En attente d'une commande"));
+        QCOMPARE(QApplication::focusWidget(), receiver.GetDlgItem(ByteCountButton));
+        QVERIFY(receiver.SettingsEnabled());
+        QCOMPARE(receiver.byteCount, 0);
+        QVERIFY(receiver.destinationPath.isEmpty());
+    }
+
+    void variantChoiceSetsSpeedAndCountText_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<bool>("speedEnabled");
+        QTest::addColumn<QString>("countText");
+        QTest::newRow("1.6 forces 38400") << QList<int>{2} << "38400 bps" << false << "0 Octets";
+        QTest::newRow("1.7 after 1.6") << QList<int>{2, 1} << "115200 bps" << true << "0 Octets";
+        QTest::newRow("1.8 after 1.6") << QList<int>{2, 0} << "115200 bps" << true << "Taille inconnue";
+        QTest::newRow("1.7 alone") << QList<int>{1} << "115200 bps" << true << "0 Octets";
+    }
+
+    void variantChoiceSetsSpeedAndCountText()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, speed);
+        QFETCH(bool, speedEnabled);
+        QFETCH(QString, countText);
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(SpeedList)->setCurrentIndex(4);
+        for (int choice : choices)
+            receiver.Item<QComboBox>(VariantList)->setCurrentIndex(choice);
+        QCOMPARE(receiver.Item<QComboBox>(SpeedList)->currentText(), speed);
+        QCOMPARE(receiver.Item<QComboBox>(SpeedList)->isEnabled(), speedEnabled);
+        QCOMPARE(receiver.Item<QPushButton>(ByteCountButton)->text(), countText);
+    }
+
+    void byteCountButtonDoesNothingInRelease18()
+    {
+        ObservedReceiver receiver;
+        bool dialogOpened = false;
+        Soon([&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                qobject_cast<QDialog*>(modal)->reject();
+            }
+        }, 10);
+        receiver.Item<QPushButton>(ByteCountButton)->click();
+        QTest::qWait(30);
+        QVERIFY(!dialogOpened);
+        QCOMPARE(receiver.Item<QPushButton>(ByteCountButton)->text(), QString("Taille inconnue"));
+    }
+
+    void byteCountButtonTakesTheCountOnlyOnOk()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
+        auto* button = receiver.Item<QPushButton>(ByteCountButton);
+
+        Soon([&] {
+            auto* dialog = qobject_cast<CByteCountDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>()->setText("500");
+            dialog->findChildren<QPushButton*>().constFirst()->click();
+        }, 10);
+        button->click();
+        QCOMPARE(receiver.byteCount, 500);
+        QCOMPARE(button->text(), QString("500 Octets"));
+
+        AnswerNextModal(nullptr, false);
+        button->click();
+        QCOMPARE(receiver.byteCount, 500);
+        QCOMPARE(button->text(), QString("500 Octets"));
+    }
+
+    void wholeReceptionThroughTheWindow()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        const std::vector<unsigned char> data = PatternBytes(10000);
+        bool lockedDuringData = false;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text.rfind("Reception: ", 0) == 0)
+                lockedDuringData = receiver.SettingsDisabled()
+                    && receiver.Item<QPushButton>(ReceiveButton)->text() == "Stopper"
+                    && receiver.Item<QPushButton>(ByteCountButton)->text() == "10000 octets";
+        };
+        std::thread sender([&] { line->Send(Framed18(data)); });
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        sender.join();
+
+        QVERIFY(lockedDuringData);
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QVERIFY(ReadWholeFile(Destination()) == data);
+        QVERIFY(receiver.SettingsEnabled());
+        QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
+        QCOMPARE(receiver.Item<QPushButton>(ByteCountButton)->text(), QString("Taille inconnue"));
+        QCOMPARE(receiver.Item<QProgressBar>(Progress)->value(), 0);
+        QCOMPARE(receiver.destinationPath, QString::fromStdString(Destination()));
+        QCOMPARE(receiver.link.handle, -1);
+        QVERIFY(line->EchoedBack().empty());
+    }
+
+    void release16KeepsTheSpeedListDisabledAfterwards()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(2);
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        line->Send({0xAA, 0xBB});
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QVERIFY(receiver.SettingsEnabled(false));
+        QVERIFY(!receiver.GetDlgItem(SpeedList)->isEnabled());
+    }
+
+    void stopWhileWaitingForTheSender()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        WriteWholeFile(Destination(), {1, 2, 3});
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        receiver.onStatus = [&](const std::string& text) {
+            if (text == "Attente de la communication... (Version 1.8)")
+                Soon([&] { receiver.Item<QPushButton>(ReceiveButton)->click(); }, 20);
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QVERIFY(ReadWholeFile(Destination()).empty());
+        QVERIFY(receiver.SettingsEnabled());
+        QCOMPARE(receiver.running, 0);
+    }
+
+    void dialogKeysDoNothingDuringAReception()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        QVERIFY(QTest::qWaitForWindowActive(&receiver));
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        bool stillShown = false;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text != "Attente de la communication... (Version 1.8)")
+                return;
+            Soon([&] {
+                QTest::keyClick(&receiver, Qt::Key_Escape);
+                QTest::keyClick(receiver.GetDlgItem(ReceiveButton), Qt::Key_Return);
+                QTest::keyClick(&receiver, Qt::Key_Enter);
+                stillShown = receiver.isVisible() && receiver.Running();
+                receiver.Item<QPushButton>(ReceiveButton)->click();
+            }, 20);
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QVERIFY(stillShown);
+        QVERIFY(receiver.isVisible());
+        QCOMPARE(receiver.result(), 0);
+    }
+
+    void closeRequestDuringAReceptionEndsTheProgram()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        bool hiddenAtOnce = false;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text != "Attente de la communication... (Version 1.8)")
+                return;
+            Soon([&] {
+                receiver.close();
+                hiddenAtOnce = !receiver.isVisible();
+            }, 20);
+        };
+        Soon([&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
+        const int result = receiver.exec();
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(hiddenAtOnce);
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QCOMPARE(receiver.link.handle, -1);
+    }
+
+    void idleKeysEndTheWindow_data()
+    {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter in the path field") << int(PathField) << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Enter on a closed list") << int(PortList) << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Escape") << int(ByteCountButton) << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+
+    void idleKeysEndTheWindow()
+    {
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        ObservedReceiver receiver;
+        Soon([&] {
+            receiver.GetDlgItem(focus)->setFocus();
+            QTest::keyClick(receiver.GetDlgItem(focus), Qt::Key(key));
+        }, 20);
+        QCOMPARE(receiver.exec(), result);
+    }
+
+    void noSecondReceptionFromAClickInsideTheReset()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        // The About button is enabled by the reset just before its drain:
+        // a click queued then is handled inside that drain.
+        bool clickQueued = false;
+        auto* about = receiver.GetDlgItem(AboutButton);
+        class EnableWatcher : public QObject {
+        public:
+            std::function<void()> onEnabled;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+                    onEnabled();
+                return false;
+            }
+        } watcher;
+        watcher.onEnabled = [&] {
+            if (clickQueued)
+                return;
+            clickQueued = true;
+            QMetaObject::invokeMethod(receiver.GetDlgItem(ReceiveButton), "click", Qt::QueuedConnection);
+        };
+        about->installEventFilter(&watcher);
+        line->Send({0x01});
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QVERIFY(clickQueued);
+        QCOMPARE(std::count(receiver.statuses.begin(), receiver.statuses.end(),
+                            "Ouverture du port de communication..."), 1);
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
+        QCOMPARE(receiver.running, 0);
+    }
+
+    void cancelledChooserKeepsATypedPath()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QLineEdit>(PathField)->setText("typed.bin");
+        AnswerNextModal(nullptr, false);
+        receiver.Item<QPushButton>(FileButton)->click();
+        QCOMPARE(receiver.Item<QLineEdit>(PathField)->text(), QString("typed.bin"));
+    }
+
+    void chosenFileReplacesThePath()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QLineEdit>(PathField)->setText("typed.bin");
+        const QString chosen = QString::fromStdString(Destination());
+        Soon([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->nameFilters().contains("Tous (*)"));
+            dialog->selectFile(chosen);
+            dialog->accept();
+        }, 20);
+        receiver.Item<QPushButton>(FileButton)->click();
+        QCOMPARE(receiver.Item<QLineEdit>(PathField)->text(), chosen);
+        QCOMPARE(receiver.destinationPath, chosen);
+    }
+
+    void helpKeyReportsThatNoHelpExists()
+    {
+        ObservedReceiver receiver;
+        QString text;
+        AnswerNextModal(&text, true);
+        QTest::keyClick(&receiver, Qt::Key_F1);
+        QCOMPARE(text, QString("Le démarrage de l'aide a échoué."));
+    }
+
+    void fullDiskShowsTheFileErrorAndResets()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
+        receiver.byteCount = 10;
+        receiver.Item<QLineEdit>(PathField)->setText("/dev/full");
+        QString text;
+        AnswerNextModal(&text, true);
+        line->Send({0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(text, QString("Disque plein lors de l'accès à /dev/full."));
+        QVERIFY(receiver.SettingsEnabled());
+        QCOMPARE(receiver.StatusText(), QString("Reception des donnees..."));
+    }
+
+    void unpluggedLineEndsAsAReadError()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        receiver.onStatus = [&](const std::string& text) {
+            if (text == "Attente de la communication... (Version 1.8)")
+                Soon([&] { line->HangUp(); }, 20);
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(receiver.StatusText(), QString("Erreur de reception"));
+        QVERIFY(receiver.SettingsEnabled());
+    }
+};
+
+QTEST_MAIN(ReceiverDlgTest)
+#include "ReceiverDlgTest.moc"
