@@ -58,7 +58,7 @@ private:
         if (!line.OpenPort(options.port, options.speed, options.interfaceName))
             return Fail(SenderText::PortFailure(label, line.Error()));
         AnnounceTransfer(label);
-        return Transfer(line, label);
+        return SendAndReport(line, label);
     }
 
     int SendOnVirtualLine()
@@ -98,7 +98,7 @@ private:
             return Fail(SenderText::StoppedWaiting());
         Say(SenderText::ReceiverOpened(com));
         AnnounceTransfer(com);
-        const int code = Transfer(line, com);
+        const int code = SendAndReport(line, com);
         if (code != ExitSuccess)
             return code;
         Say(SenderText::WaitingForClose(com));
@@ -120,7 +120,7 @@ private:
             Say(SenderText::CountToType(file.Size()));
     }
 
-    int Transfer(SendingLine& line, const std::string& label)
+    int SendAndReport(SendingLine& line, const std::string& label)
     {
         Pacer pacer = Pacer::ForLineSpeed(options.speed);
         ProgressBar bar(TransferLength(options.release, file.Size()));
