@@ -1,0 +1,9 @@
+#include "ApplicationName.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString ApplicationName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}

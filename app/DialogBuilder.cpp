@@ -1,0 +1,177 @@
+#include "DialogBuilder.h"
+
+#include "DialogUnits.h"
+#include "DigitsOnlyFilter.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+struct BuildContext {
+    QDialog& dialog;
+    DialogBaseUnits base;
+    bool hasDefaultButton;
+};
+
+Qt::WindowFlags WindowFlags(const QStringList& style)
+{
+    Qt::WindowFlags flags = style.contains("toolWindow") ? Qt::Tool : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style.contains("systemMenu"))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style.contains("minimizeBox"))
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+bool HasDefaultButton(const DialogTemplate& dialogTemplate)
+{
+    return std::any_of(dialogTemplate.controls.begin(), dialogTemplate.controls.end(),
+                       [](const ControlTemplate& control) { return control.kind == "defaultButton"; });
+}
+
+Qt::Alignment HorizontalAlignment(const QStringList& style)
+{
+    return style.contains("centre") ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+Qt::Alignment VerticalAlignment(const QStringList& style)
+{
+    return style.contains("vcentre") ? Qt::AlignVCenter : Qt::AlignTop;
+}
+
+void MakeSunken(QLabel& label, const QStringList& style)
+{
+    if (style.contains("sunken"))
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+// In a dialog with a default button, a focused button takes Enter (Qt's
+// autoDefault), as the Windows dialog manager moves the default to it. In a
+// dialog without one, autoDefault would make Qt promote the first button to
+// default when the dialog shows, which Windows never does.
+QWidget* CreateButton(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* button = new QPushButton(control.text, &context.dialog);
+    const bool isDefault = control.kind == "defaultButton";
+    button->setAutoDefault(isDefault || context.hasDefaultButton);
+    button->setDefault(isDefault);
+    button->setGeometry(DialogUnitsToPixels(control.rect, context.base));
+    return button;
+}
+
+QWidget* CreateEdit(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* edit = new QLineEdit(control.text, &context.dialog);
+    edit->setAlignment(HorizontalAlignment(control.style) | Qt::AlignVCenter);
+    edit->setFrame(control.style.contains("border"));
+    if (control.style.contains("digitsOnly"))
+        edit->installEventFilter(new DigitsOnlyFilter(edit));
+    edit->setGeometry(DialogUnitsToPixels(control.rect, context.base));
+    return edit;
+}
+
+QWidget* CreateStatic(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* label = new QLabel(control.text, &context.dialog);
+    label->setAlignment(HorizontalAlignment(control.style) | VerticalAlignment(control.style));
+    // A vertically centred text is one line; the others wrap at words.
+    label->setWordWrap(!control.style.contains("vcentre"));
+    label->setTextFormat(Qt::PlainText);
+    MakeSunken(*label, control.style);
+    label->setGeometry(DialogUnitsToPixels(control.rect, context.base));
+    return label;
+}
+
+// Shown at the picture's real size: the template gives only the position.
+QWidget* CreatePicture(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* label = new QLabel(&context.dialog);
+    const QPixmap pixmap(control.picture);
+    label->setPixmap(pixmap);
+    MakeSunken(*label, control.style);
+    const int frame = 2 * label->frameWidth();
+    const QPoint position = DialogUnitsToPixels(control.rect, context.base).topLeft();
+    label->setGeometry(QRect(position, pixmap.size() + QSize(frame, frame)));
+    return label;
+}
+
+// The template's height is the list's when dropped; closed, the box has the
+// style's own height.
+QWidget* CreateDropDownList(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* combo = new QComboBox(&context.dialog);
+    QStringList items = control.items;
+    if (control.style.contains("sorted"))
+        std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    combo->addItems(items);
+    const QRect dropped = DialogUnitsToPixels(control.rect, context.base);
+    const int closedHeight = combo->sizeHint().height();
+    const int itemHeight = std::max(1, combo->fontMetrics().height());
+    combo->setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / itemHeight));
+    combo->setGeometry(QRect(dropped.topLeft(), QSize(dropped.width(), closedHeight)));
+    return combo;
+}
+
+QWidget* CreateProgress(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* progress = new QProgressBar(&context.dialog);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->setGeometry(DialogUnitsToPixels(control.rect, context.base));
+    return progress;
+}
+
+QWidget* CreateControl(const ControlTemplate& control, const BuildContext& context)
+{
+    if (control.kind == "button" || control.kind == "defaultButton")
+        return CreateButton(control, context);
+    if (control.kind == "edit")
+        return CreateEdit(control, context);
+    if (control.kind == "static")
+        return CreateStatic(control, context);
+    if (control.kind == "picture")
+        return CreatePicture(control, context);
+    if (control.kind == "dropDownList")
+        return CreateDropDownList(control, context);
+    if (control.kind == "progress")
+        return CreateProgress(control, context);
+    qFatal("Dialog control %d has an unknown kind \"%s\"", control.id, qPrintable(control.kind));
+}
+
+// The file chooser is driven without a widget of its own.
+bool HasWidget(const ControlTemplate& control)
+{
+    return control.kind != "fileChooser";
+}
+
+} // namespace
+
+QHash<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+{
+    dialog.setWindowTitle(dialogTemplate.caption);
+    dialog.setWindowFlags(WindowFlags(dialogTemplate.style));
+    dialog.setFont(DialogFont());
+    const BuildContext context{dialog, BaseUnitsOf(dialog.font()), HasDefaultButton(dialogTemplate)};
+    dialog.setFixedSize(DialogUnitsToPixels(dialogTemplate.size, context.base));
+
+    QHash<int, QWidget*> widgets;
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        if (!HasWidget(control))
+            continue;
+        QWidget* widget = CreateControl(control, context);
+        widget->setAccessibleName(control.accessibleName);
+        if (control.id != -1)
+            widgets.insert(control.id, widget);
+    }
+    return widgets;
+}
