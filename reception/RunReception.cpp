@@ -78,7 +78,9 @@ private:
     }
 
     // No byte waiting: sleep until the port or the window has something,
-    // then let the window act, as the user may have pressed Stop.
+    // then let the window act, as the user may have pressed Stop. A Stop
+    // already handled in an earlier drain brings no new event, so the sleep
+    // is skipped then.
     Outcome WaitForBytes(uint32_t& waiting)
     {
         for (;;) {
@@ -87,7 +89,8 @@ private:
                 return Outcome::Continue;
             if (link.Gone())
                 return Outcome::ReadFailed;
-            host.WaitForInputOrEvent();
+            if (host.Running())
+                host.WaitForInputOrEvent();
             host.DrainMessages();
             if (!host.Running())
                 return Outcome::Stopped;

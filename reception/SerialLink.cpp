@@ -73,7 +73,11 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
         Close();
         return false;
     }
-    ioctl(handle, TIOCEXCL);
+    // Exclusivity outlives our descriptor while another one holds the port,
+    // so Close gives back only what Open took.
+    int alreadyExclusive = 0;
+    ioctl(handle, TIOCGEXCL, &alreadyExclusive);
+    madeExclusive = !alreadyExclusive && ioctl(handle, TIOCEXCL) == 0;
 
     lastResult = tcgetattr(handle, &dcb) == 0;
     if (!lastResult)
@@ -134,9 +138,13 @@ size_t CSerialLink::ReadBytes(unsigned char* buffer, size_t count)
 
 void CSerialLink::Close()
 {
-    if (handle >= 0)
+    if (handle >= 0) {
+        if (madeExclusive)
+            ioctl(handle, TIOCNXCL);
         close(handle);
+    }
     handle = -1;
+    madeExclusive = false;
 }
 
 namespace {

@@ -40,6 +40,7 @@ public:
 
 private:
     bool gone = false;
+    bool madeExclusive = false;
 };
 
 // The sending end of a line, for the sender simulator. A serial port is

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     int32_t byteCount = 0;
     bool running = true;
     std::function<void(RecordingHost&)> onDrain;
+    std::function<void(RecordingHost&)> onFileError;
 
     std::string destinationPath;
     std::string status;
@@ -27,6 +29,14 @@ public:
     std::vector<std::string> fileErrors;
     int resets = 0;
     int waits = 0;
+    // A window whose user has pressed Stop gets no further event to wake it:
+    // a wait then would sleep for good.
+    int waitsWhileStopped = 0;
+    // A user facing a line that stays silent for a hundred waits (two
+    // seconds at most) stops the reception, so that a test whose bytes went
+    // astray fails instead of hanging.
+    int silentWaitsBeforeStop = 100;
+    bool stoppedOnSilence = false;
     CSerialLink link;
 
     int SpeedSelection() const override { return speedSelection; }
@@ -63,10 +73,19 @@ public:
     void WaitForInputOrEvent() override
     {
         ++waits;
+        if (!running)
+            ++waitsWhileStopped;
         // A short timeout stands in for the window's events, so that a test
         // user acting in onDrain gets a turn while the line is silent.
         pollfd port{link.handle, POLLIN, 0};
         poll(&port, 1, 20);
+        int waiting = 0;
+        const bool silent = ioctl(link.handle, FIONREAD, &waiting) != 0 || waiting == 0;
+        silentWaits = silent ? silentWaits + 1 : 0;
+        if (silentWaits >= silentWaitsBeforeStop) {
+            stoppedOnSilence = true;
+            running = false;
+        }
     }
     bool Running() const override { return running; }
     void ResetControls() override
@@ -82,15 +101,29 @@ public:
     {
         fileErrors.push_back(message);
         events.push_back("fileError:" + message);
+        if (onFileError)
+            onFileError(*this);
     }
 
-    // The status texts shown, in order.
-    std::vector<std::string> Statuses() const
+    // The events of one kind ("status:", "position:"...), in order, without
+    // their kind.
+    std::vector<std::string> EventsOf(const std::string& kind) const
     {
-        std::vector<std::string> texts;
+        std::vector<std::string> found;
         for (const std::string& event : events)
-            if (event.rfind("status:", 0) == 0)
-                texts.push_back(event.substr(7));
-        return texts;
+            if (event.rfind(kind, 0) == 0)
+                found.push_back(event.substr(kind.size()));
+        return found;
     }
+    // The status texts shown, in order.
+    std::vector<std::string> Statuses() const { return EventsOf("status:"); }
+    // True in the one drain that directly follows a status text.
+    bool DrainFollowsStatus() const
+    {
+        return events.size() >= 2 && events.back() == "drain"
+            && events[events.size() - 2] == "status:" + status;
+    }
+
+private:
+    int silentWaits = 0;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <termios.h>
@@ -21,17 +22,25 @@ std::string MakeTempFolder()
     return pattern;
 }
 
-std::vector<unsigned char> DrainNonBlocking(int descriptor)
+// Reads what the descriptor has, waiting for `atLeast` bytes as long as the
+// line does not stay quiet for a second.
+std::vector<unsigned char> ReadAvailable(int descriptor, size_t atLeast)
 {
+    constexpr int QuietMilliseconds = 1000;
     std::vector<unsigned char> bytes;
     const int flags = fcntl(descriptor, F_GETFL);
     fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
     unsigned char buffer[4096];
     for (;;) {
         const ssize_t got = read(descriptor, buffer, sizeof buffer);
-        if (got <= 0)
+        if (got > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            continue;
+        }
+        const bool mayStillCome = got < 0 && errno == EAGAIN && bytes.size() < atLeast;
+        pollfd line{descriptor, POLLIN, 0};
+        if (!mayStillCome || poll(&line, 1, QuietMilliseconds) <= 0)
             break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
     }
     fcntl(descriptor, F_SETFL, flags);
     return bytes;
@@ -39,17 +48,17 @@ std::vector<unsigned char> DrainNonBlocking(int descriptor)
 
 } // namespace
 
-PtyPair::PtyPair()
+PtyPair::PtyPair(ReceiverSide side)
 {
     char name[256];
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
     slavePath = name;
-    // The sender's side must not transform what the test sends.
-    termios raw;
-    tcgetattr(master, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(master, TCSANOW, &raw);
+    // The master transforms nothing from the start. Non-blocking, so that a
+    // receiver that stopped reading never blocks a test.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    if (side == ReceiverSide::Raw)
+        MakeReceiverRaw();
 }
 
 PtyPair::~PtyPair()
@@ -59,17 +68,24 @@ PtyPair::~PtyPair()
         close(slave);
 }
 
-void PtyPair::Send(const std::vector<unsigned char>& bytes)
+bool PtyPair::Send(const std::vector<unsigned char>& bytes, const std::atomic<bool>* giveUp)
 {
+    constexpr int RecheckMilliseconds = 10;
     size_t sent = 0;
     while (sent < bytes.size()) {
+        if (giveUp && *giveUp)
+            return false;
         const ssize_t written = write(master, bytes.data() + sent, bytes.size() - sent);
-        if (written < 0 && errno == EINTR)
+        if (written > 0) {
+            sent += static_cast<size_t>(written);
             continue;
-        if (written < 0)
+        }
+        if (errno != EAGAIN && errno != EINTR)
             throw std::runtime_error("write to the pseudo-terminal failed");
-        sent += static_cast<size_t>(written);
+        pollfd line{master, POLLOUT, 0};
+        poll(&line, 1, giveUp ? RecheckMilliseconds : -1);
     }
+    return true;
 }
 
 void PtyPair::HangUp()
@@ -81,37 +97,47 @@ void PtyPair::HangUp()
 
 std::vector<unsigned char> PtyPair::EchoedBack()
 {
-    return DrainNonBlocking(master);
+    return ReadAvailable(master, 0);
 }
 
-std::vector<unsigned char> PtyPair::UnreadAtReceiver()
+std::vector<unsigned char> PtyPair::UnreadAtReceiver(size_t atLeast)
 {
-    return DrainNonBlocking(slave);
+    return ReadAvailable(slave, atLeast);
 }
 
-TempPortMap::TempPortMap() : folder(MakeTempFolder())
+termios PtyPair::ReceiverSettings() const
 {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
-        hadPreviousConfig = true;
-        previousConfig = config;
-    }
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    termios settings{};
+    tcgetattr(slave, &settings);
+    return settings;
+}
+
+void PtyPair::MakeReceiverRaw()
+{
+    termios raw = ReceiverSettings();
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+}
+
+TempPortMap::TempPortMap() : folder(MakeTempFolder()), configHome("XDG_CONFIG_HOME", folder)
+{
     std::filesystem::create_directories(folder + "/tavinel/ports");
 }
 
 TempPortMap::~TempPortMap()
 {
-    if (hadPreviousConfig)
-        setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
 
+std::string TempPortMap::EntryPath(const std::string& comName) const
+{
+    return folder + "/tavinel/ports/" + comName;
+}
+
 void TempPortMap::Point(const std::string& comName, const std::string& target)
 {
-    const std::filesystem::path entry = folder + "/tavinel/ports/" + comName;
+    const std::filesystem::path entry = EntryPath(comName);
     std::error_code ignored;
     std::filesystem::remove(entry, ignored);
     std::filesystem::create_symlink(target, entry);

@@ -1,0 +1,69 @@
+#include "PortName.h"
+#include "PtyPair.h"
+#include "ScopedEnvironment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResolvePortName, ComPortsWithoutAMapEntryAreTheBuiltInPorts)
+{
+    TempPortMap portMap;
+    const std::pair<const char*, const char*> ports[] = {
+        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"}, {"COM4", "/dev/ttyS3"},
+    };
+    for (const auto& [name, device] : ports) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResolvePortName(name), device);
+    }
+}
+
+// The entry itself is opened, so a link to an unplugged adapter fails to
+// open rather than falling back to a built-in port.
+TEST(ResolvePortName, ComPortsWithAMapEntryAreTheEntry)
+{
+    TempPortMap portMap;
+    TempFolder devices;
+    const std::pair<const char*, std::string> entries[] = {
+        {"COM1", "/dev/null"},
+        {"COM2", devices.Path("ttyUSB0")},
+        {"COM3", "/dev/zero"},
+        {"COM4", devices.Path("unplugged")},
+    };
+    for (const auto& [name, target] : entries)
+        portMap.Point(name, target);
+    for (const auto& [name, target] : entries) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResolvePortName(name), portMap.EntryPath(name));
+    }
+}
+
+// Only COM1..COM4 are looked up, even where the map has an entry of that name.
+TEST(ResolvePortName, OtherNamesAreUsedAsGiven)
+{
+    TempPortMap portMap;
+    for (const char* mapped : {"COM5", "COM0", "COM10", "com1", "COM"})
+        portMap.Point(mapped, "/dev/null");
+    for (const char* name : {"COM5", "COM0", "COM10", "com1", "COM", "/dev/ttyUSB0", "ttyACM0", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResolvePortName(name), name);
+    }
+}
+
+TEST(ResolvePortName, MapFolderDefaultsToTheHomeConfigFolder)
+{
+    TempFolder home;
+    std::filesystem::create_directories(home.Path(".config/tavinel/ports"));
+    std::filesystem::create_symlink("/dev/null", home.Path(".config/tavinel/ports/COM2"));
+    ScopedEnvironment homeVariable("HOME", home.Path(""));
+    for (const std::optional<std::string>& config : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        SCOPED_TRACE(config ? "XDG_CONFIG_HOME empty" : "XDG_CONFIG_HOME unset");
+        ScopedEnvironment configHome("XDG_CONFIG_HOME", config);
+        EXPECT_EQ(std::filesystem::path(ResolvePortName("COM2")).lexically_normal(),
+                  std::filesystem::path(home.Path(".config/tavinel/ports/COM2")).lexically_normal());
+        EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyS2");
+    }
+}
+
+} // namespace
