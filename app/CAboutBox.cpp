@@ -1,6 +1,7 @@
 #include "CAboutBox.h"
 
 #include "DialogBuilder.h"
+#include "DialogPlacement.h"
 #include "DialogTemplate.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ constexpr int AboutTemplateId = 100;
 CAboutBox::CAboutBox(QWidget* owner) : QDialog(owner)
 {
     BuildDialog(*this, LoadDialogTemplate(AboutTemplateId));
+    CentreOverOwner(*this);
 }
 
 void CAboutBox::keyPressEvent(QKeyEvent* event)

@@ -1,4 +1,5 @@
 #include "CReceiverDlg.h"
+#include "ModalDriver.h"
 #include "PtyPair.h"
 
 #include <QApplication>
@@ -25,6 +26,16 @@ const int SettingControls[] = {ByteCountButton, PathField, FileButton, SpeedList
 
 // The real window, with every status text it shows kept in order.
 class ObservedReceiver : public CReceiverDlg {
+    PtyPair* pendingLine = nullptr;
+    std::vector<unsigned char> pendingBytes;
+    std::thread sender;
+
+    void StartSender()
+    {
+        sender = std::thread([line = pendingLine, bytes = pendingBytes] { line->Send(bytes); });
+        pendingLine = nullptr;
+    }
+
 public:
     std::vector<std::string> statuses;
     std::function<void(const std::string&)> onStatus;
@@ -33,8 +44,24 @@ public:
     {
         statuses.push_back(text);
         CReceiverDlg::SetStatusText(text);
+        if (pendingLine && text.rfind("Attente", 0) == 0)
+            StartSender();
         if (onStatus)
             onStatus(text);
+    }
+
+    ~ObservedReceiver() override
+    {
+        if (sender.joinable())
+            sender.join();
+    }
+
+    // Plays the sender once the window waits for it: bytes sent before the
+    // port is opened would meet a terminal still in cooked mode.
+    void SendWhenWaiting(PtyPair& line, std::vector<unsigned char> bytes)
+    {
+        pendingLine = &line;
+        pendingBytes = std::move(bytes);
     }
 
     template <typename Widget = QWidget>
@@ -74,20 +101,15 @@ void Soon(std::function<void()> action, int milliseconds = 0)
     QTimer::singleShot(milliseconds, qApp, std::move(action));
 }
 
-// Closes the next modal box or dialog that opens, reporting its text.
-void AnswerNextModal(QString* text, bool accept)
+void CancelNextDialog()
 {
-    Soon([=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            AnswerNextModal(text, accept);
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(modal); box && text)
-            *text = box->text();
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        accept ? dialog->accept() : dialog->reject();
-    }, 10);
+    WhenNextModalOpens([](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); });
+}
+
+// Reads and closes the next message box; `answered` receives what it said.
+void AnswerNextMessage(AnsweredMessage* answered)
+{
+    WhenNextModalOpens([answered](QWidget& modal) { *answered = AnswerMessageBox(modal); });
 }
 
 } // namespace
@@ -186,17 +208,15 @@ private slots:
         receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
         auto* button = receiver.Item<QPushButton>(ByteCountButton);
 
-        Soon([&] {
-            auto* dialog = qobject_cast<CByteCountDlg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<QLineEdit*>()->setText("500");
-            dialog->findChildren<QPushButton*>().constFirst()->click();
-        }, 10);
+        WhenNextModalOpens([](QWidget& modal) {
+            modal.findChild<QLineEdit*>()->setText("500");
+            modal.findChildren<QPushButton*>().constFirst()->click();
+        });
         button->click();
         QCOMPARE(receiver.byteCount, 500);
         QCOMPARE(button->text(), QString("500 Octets"));
 
-        AnswerNextModal(nullptr, false);
+        CancelNextDialog();
         button->click();
         QCOMPARE(receiver.byteCount, 500);
         QCOMPARE(button->text(), QString("500 Octets"));
@@ -209,15 +229,14 @@ private slots:
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
         const std::vector<unsigned char> data = PatternBytes(10000);
         bool lockedDuringData = false;
+        receiver.SendWhenWaiting(*line, Framed18(data));
         receiver.onStatus = [&](const std::string& text) {
             if (text.rfind("Reception: ", 0) == 0)
                 lockedDuringData = receiver.SettingsDisabled()
                     && receiver.Item<QPushButton>(ReceiveButton)->text() == "Stopper"
                     && receiver.Item<QPushButton>(ByteCountButton)->text() == "10000 octets";
         };
-        std::thread sender([&] { line->Send(Framed18(data)); });
         receiver.Item<QPushButton>(ReceiveButton)->click();
-        sender.join();
 
         QVERIFY(lockedDuringData);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
@@ -236,7 +255,7 @@ private slots:
         ObservedReceiver receiver;
         receiver.Item<QComboBox>(VariantList)->setCurrentIndex(2);
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
-        line->Send({0xAA, 0xBB});
+        receiver.SendWhenWaiting(*line, {0xAA, 0xBB});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QVERIFY(receiver.SettingsEnabled(false));
@@ -354,7 +373,7 @@ private slots:
             QMetaObject::invokeMethod(receiver.GetDlgItem(ReceiveButton), "click", Qt::QueuedConnection);
         };
         about->installEventFilter(&watcher);
-        line->Send({0x01});
+        receiver.SendWhenWaiting(*line, {0x01});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QVERIFY(clickQueued);
         QCOMPARE(std::count(receiver.statuses.begin(), receiver.statuses.end(),
@@ -368,7 +387,7 @@ private slots:
     {
         ObservedReceiver receiver;
         receiver.Item<QLineEdit>(PathField)->setText("typed.bin");
-        AnswerNextModal(nullptr, false);
+        CancelNextDialog();
         receiver.Item<QPushButton>(FileButton)->click();
         QCOMPARE(receiver.Item<QLineEdit>(PathField)->text(), QString("typed.bin"));
     }
@@ -378,25 +397,27 @@ private slots:
         ObservedReceiver receiver;
         receiver.Item<QLineEdit>(PathField)->setText("typed.bin");
         const QString chosen = QString::fromStdString(Destination());
-        Soon([&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QVERIFY(dialog->nameFilters().contains("Tous (*)"));
+        QStringList filters;
+        WhenNextModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            filters = dialog->nameFilters();
             dialog->selectFile(chosen);
-            dialog->accept();
-        }, 20);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
         receiver.Item<QPushButton>(FileButton)->click();
         QCOMPARE(receiver.Item<QLineEdit>(PathField)->text(), chosen);
         QCOMPARE(receiver.destinationPath, chosen);
+        QCOMPARE(filters, QStringList{"Tous (*)"});
     }
 
     void helpKeyReportsThatNoHelpExists()
     {
         ObservedReceiver receiver;
-        QString text;
-        AnswerNextModal(&text, true);
+        AnsweredMessage answered;
+        AnswerNextMessage(&answered);
         QTest::keyClick(&receiver, Qt::Key_F1);
-        QCOMPARE(text, QString("Le démarrage de l'aide a échoué."));
+        QCOMPARE(answered.text, QString("Le démarrage de l'aide a échoué."));
+        QCOMPARE(answered.caption, QString("receiver_dialog_tests"));
     }
 
     void fullDiskShowsTheFileErrorAndResets()
@@ -405,11 +426,12 @@ private slots:
         receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
         receiver.byteCount = 10;
         receiver.Item<QLineEdit>(PathField)->setText("/dev/full");
-        QString text;
-        AnswerNextModal(&text, true);
-        line->Send({0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        AnsweredMessage answered;
+        AnswerNextMessage(&answered);
+        receiver.SendWhenWaiting(*line, {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         receiver.Item<QPushButton>(ReceiveButton)->click();
-        QCOMPARE(text, QString("Disque plein lors de l'accès à /dev/full."));
+        QCOMPARE(answered.text, QString("Disque plein lors de l'accès à /dev/full."));
+        QCOMPARE(answered.icon, QMessageBox::Critical);
         QVERIFY(receiver.SettingsEnabled());
         QCOMPARE(receiver.StatusText(), QString("Reception des donnees..."));
     }
