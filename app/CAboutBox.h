@@ -5,6 +5,8 @@
 // The program's name, version, legal notice and contact address. Made for
 // each opening; it has no buttons and nothing takes the focus.
 class CAboutBox : public QDialog {
+    Q_OBJECT
+
 public:
     explicit CAboutBox(QWidget* owner);
 

@@ -1,5 +1,5 @@
-#include "CReceiverDlg.h"
 #include "ModalDriver.h"
+#include "ObservedReceiver.h"
 #include "PtyPair.h"
 
 #include <QApplication>
@@ -16,90 +16,6 @@
 #include <thread>
 
 namespace {
-
-enum { ByteCountButton = 1001, Progress = 1002, Status = 1003, PathField = 1004,
-       FileButton = 1005, PortList = 1006, ReceiveButton = 1007, SpeedList = 1009,
-       VariantList = 1011, AboutButton = 1012, InterfaceList = 1013 };
-
-const int SettingControls[] = {ByteCountButton, PathField, FileButton, SpeedList,
-                               PortList, VariantList, InterfaceList, AboutButton};
-
-// The real window, with every status text it shows kept in order.
-class ObservedReceiver : public CReceiverDlg {
-    PtyPair* pendingLine = nullptr;
-    std::vector<unsigned char> pendingBytes;
-    std::thread sender;
-
-    void StartSender()
-    {
-        sender = std::thread([line = pendingLine, bytes = pendingBytes] { line->Send(bytes); });
-        pendingLine = nullptr;
-    }
-
-public:
-    std::vector<std::string> statuses;
-    std::function<void(const std::string&)> onStatus;
-
-    void SetStatusText(const std::string& text) override
-    {
-        statuses.push_back(text);
-        CReceiverDlg::SetStatusText(text);
-        if (pendingLine && text.rfind("Attente", 0) == 0)
-            StartSender();
-        if (onStatus)
-            onStatus(text);
-    }
-
-    ~ObservedReceiver() override
-    {
-        if (sender.joinable())
-            sender.join();
-    }
-
-    // Plays the sender once the window waits for it: bytes sent before the
-    // port is opened would meet a terminal still in cooked mode.
-    void SendWhenWaiting(PtyPair& line, std::vector<unsigned char> bytes)
-    {
-        pendingLine = &line;
-        pendingBytes = std::move(bytes);
-    }
-
-    template <typename Widget = QWidget>
-    Widget* Item(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
-    QString StatusText() const { return Item<QLabel>(Status)->text(); }
-    bool SettingsEnabled(bool speedToo = true) const
-    {
-        for (int id : SettingControls)
-            if (!(id == SpeedList && !speedToo) && !GetDlgItem(id)->isEnabled())
-                return false;
-        return true;
-    }
-    bool SettingsDisabled() const
-    {
-        for (int id : SettingControls)
-            if (GetDlgItem(id)->isEnabled())
-                return false;
-        return true;
-    }
-};
-
-std::vector<unsigned char> Framed18(const std::vector<unsigned char>& data)
-{
-    const uint32_t n = static_cast<uint32_t>(data.size());
-    std::vector<unsigned char> bytes(5 + data.size());
-    bytes[0] = 0x42;
-    for (int i = 0; i < 4; ++i)
-        bytes[1 + i] = static_cast<unsigned char>(n >> (8 * i));
-    std::copy(data.begin(), data.end(), bytes.begin() + 5);
-    return bytes;
-}
-
-// Runs `action` once the event loop next turns, i.e. inside the window's
-// drains while a reception runs.
-void Soon(std::function<void()> action, int milliseconds = 0)
-{
-    QTimer::singleShot(milliseconds, qApp, std::move(action));
-}
 
 void CancelNextDialog()
 {

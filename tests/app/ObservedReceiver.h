@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CReceiverDlg.h"
+#include "LineSender.h"
+#include "PtyPair.h"
+
+#include <QLabel>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum ReceiverControl {
+    ByteCountButton = 1001, Progress = 1002, Status = 1003, PathField = 1004,
+    FileButton = 1005, PortList = 1006, ReceiveButton = 1007, SpeedList = 1009,
+    VariantList = 1011, AboutButton = 1012, InterfaceList = 1013,
+};
+
+// The real receiver window, with every status text it shows kept in order,
+// and a sender that starts once the window waits for it.
+class ObservedReceiver : public CReceiverDlg {
+public:
+    std::vector<std::string> statuses;
+    std::function<void(const std::string&)> onStatus;
+
+    void SetStatusText(const std::string& text) override;
+
+    // Bytes sent before the port is opened would meet a terminal still in
+    // cooked mode, so the sender starts at the "Attente..." status.
+    void SendWhenWaiting(PtyPair& line, std::vector<unsigned char> bytes);
+
+    template <typename Widget = QWidget>
+    Widget* Item(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
+    QString StatusText() const { return Item<QLabel>(Status)->text(); }
+    // Every setting control enabled (the speed list left out unless asked).
+    bool SettingsEnabled(bool speedToo = true) const;
+    bool SettingsDisabled() const;
+
+private:
+    PtyPair* pendingLine = nullptr;
+    std::vector<unsigned char> pendingBytes;
+    std::unique_ptr<LineSender> sender;
+};
+
+std::vector<unsigned char> Framed18(const std::vector<unsigned char>& data);
+
+// Runs `action` when the event loop next turns, i.e. inside the window's
+// drains while a reception runs.
+void Soon(std::function<void()> action, int milliseconds = 0);
