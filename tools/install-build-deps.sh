@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev
     fonts-dejavu-core
+    # the install tests: validators, and the .deb's library dependency scan
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
