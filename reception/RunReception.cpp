@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,8 @@ enum Variant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
 
 // The status line and the progress move only at multiples of this count.
 constexpr uint64_t ProgressStep = 1024;
+// As much as one read may take: more than a terminal's input queue holds.
+constexpr size_t ReadSize = 64 * 1024;
 
 enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed };
 
@@ -133,8 +136,9 @@ private:
         return Outcome::Continue;
     }
 
-    // Reads in bulk, but never past the next progress step nor past the
-    // count, so the user sees the same steps as with byte-by-byte reads.
+    // Reads whatever is waiting, up to the count, but writes and shows
+    // progress step by step, so that the file, the steps and the checks of
+    // the running flag come exactly as with byte-by-byte reads.
     Outcome ReceiveData()
     {
         host.SetProgressRange(count);
@@ -143,30 +147,55 @@ private:
         if (count == 0)
             return Outcome::Complete;
 
-        std::array<unsigned char, ProgressStep> buffer;
+        std::vector<unsigned char> buffer(ReadSize);
         uint64_t sequence = 1;
         for (;;) {
-            if (sequence % ProgressStep == 0) {
-                host.SetProgressPosition(static_cast<uint32_t>(sequence));
-                ShowStatus(ProgressText(sequence, count));
-                if (!host.Running())
-                    return Outcome::Stopped;
-            }
+            if (sequence % ProgressStep == 0 && !ShowStep(sequence))
+                return Outcome::Stopped;
             uint32_t waiting = 0;
             const Outcome waited = WaitForBytes(waiting);
             if (waited != Outcome::Continue)
                 return waited;
-            const uint64_t wanted = std::min<uint64_t>(
-                {waiting, count - sequence + 1, ProgressStep - sequence % ProgressStep});
+            const uint64_t wanted =
+                std::min<uint64_t>({waiting, count - sequence + 1, buffer.size()});
             const size_t got = link.ReadBytes(buffer.data(), wanted);
             if (got == 0)
                 return Outcome::ReadFailed;
-            if (!file.Write(buffer.data(), got))
-                return Outcome::WriteFailed;
-            sequence += got;
+            const Outcome stored = Store(buffer.data(), got, sequence);
+            if (stored != Outcome::Continue)
+                return stored;
             if (sequence > count)
                 return Outcome::Complete;
         }
+    }
+
+    // Writes bytes numbered from `sequence` on, showing the progress step at
+    // each multiple of the step that falls within them. A step that falls
+    // just after the last of them is left to the caller, which shows it
+    // before waiting for more.
+    Outcome Store(const unsigned char* bytes, size_t size, uint64_t& sequence)
+    {
+        for (;;) {
+            const size_t segment = static_cast<size_t>(
+                std::min<uint64_t>(size, ProgressStep - sequence % ProgressStep));
+            if (!file.Write(bytes, segment))
+                return Outcome::WriteFailed;
+            bytes += segment;
+            size -= segment;
+            sequence += segment;
+            if (size == 0)
+                return Outcome::Continue;
+            if (!ShowStep(sequence))
+                return Outcome::Stopped;
+        }
+    }
+
+    // False when the user has stopped the reception.
+    bool ShowStep(uint64_t sequence)
+    {
+        host.SetProgressPosition(static_cast<uint32_t>(sequence));
+        ShowStatus(ProgressText(sequence, count));
+        return host.Running();
     }
 
     void End(Outcome outcome)

@@ -1,15 +1,18 @@
 #include "ReceptionFixture.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using Reception = ReceptionFixture;
 
 // Where an event first comes; past the end when it never does.
 size_t Position(const std::vector<std::string>& events, const std::string& event)
@@ -189,6 +192,51 @@ TEST(FullDisk, ReportsTheFileErrorThenResets)
         EXPECT_EQ(rig.host.status, "Reception des donnees...");
         EXPECT_EQ(rig.host.Statuses().back(), "Reception des donnees...");
     }
+}
+
+// A ceiling on the size of the files this process writes; a write past it
+// fails (EFBIG) instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    sighandler_t previousHandler;
+};
+
+// The write fails in the middle of the data: the steps shown are those
+// before the failing byte, and the bytes before it stay in the file.
+TEST_F(Reception, WriteFailingMidDataKeepsWhatWasWritten)
+{
+    host.variantSelection = Tavinel17;
+    host.byteCount = 8192;
+    const Bytes data = PatternBytes(8192);
+    {
+        const FileSizeLimit limit(3000);
+        Receive(Joined({0x00}, data));
+    }
+
+    EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Taille maximale de fichier dépassée lors de "
+                                                        "l'accès à " + host.pathText + "."});
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(host.status, ProgressStatus(2048, 8192));
+    EXPECT_EQ(host.EventsOf("position:"), (std::vector<std::string>{"0", "0", "1024", "2048"}));
+    EXPECT_EQ(Received(), Bytes(data.begin(), data.begin() + 3000));
 }
 
 } // namespace
