@@ -46,11 +46,14 @@ DestinationFile::~DestinationFile()
 bool DestinationFile::Create(const std::string& path)
 {
     fullPath = AbsolutePath(path);
-    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Non-blocking only while opening: a named pipe with no reader must
+    // fail here rather than hang the window.
+    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (descriptor < 0) {
         lastError = errno;
         return false;
     }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     struct stat info;
     const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
     const bool emptied = locked && fstat(descriptor, &info) == 0

@@ -43,17 +43,6 @@ bool ObservedReceiver::SettingsDisabled() const
                         [&](int id) { return GetDlgItem(id)->isEnabled(); });
 }
 
-std::vector<unsigned char> Framed18(const std::vector<unsigned char>& data)
-{
-    const uint32_t n = static_cast<uint32_t>(data.size());
-    std::vector<unsigned char> bytes(5 + data.size());
-    bytes[0] = 0x42;
-    for (int i = 0; i < 4; ++i)
-        bytes[1 + i] = static_cast<unsigned char>(n >> (8 * i));
-    std::copy(data.begin(), data.end(), bytes.begin() + 5);
-    return bytes;
-}
-
 void Soon(std::function<void()> action, int milliseconds)
 {
     QTimer::singleShot(milliseconds, qApp, std::move(action));

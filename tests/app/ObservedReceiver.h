@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CReceiverDlg.h"
+#include "Framing.h"
 #include "LineSender.h"
 #include "PtyPair.h"
 
@@ -41,8 +42,6 @@ private:
     std::vector<unsigned char> pendingBytes;
     std::unique_ptr<LineSender> sender;
 };
-
-std::vector<unsigned char> Framed18(const std::vector<unsigned char>& data);
 
 // Runs `action` when the event loop next turns, i.e. inside the window's
 // drains while a reception runs.

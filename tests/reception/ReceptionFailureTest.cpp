@@ -7,6 +7,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,7 +100,7 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndCreatesNoFile)
 INSTANTIATE_TEST_SUITE_P(Ports, PortNotOpened, ::testing::ValuesIn(PortCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class FileProblem { MissingFolder, EmptyPath, IsAFolder, LockedByAnotherProgram };
+enum class FileProblem { MissingFolder, EmptyPath, IsAFolder, LockedByAnotherProgram, PipeWithNoReader };
 
 struct FileCase {
     const char* name;
@@ -112,6 +113,7 @@ const FileCase FileCases[] = {
     {"EmptyPath", FileProblem::EmptyPath},
     {"IsAFolder", FileProblem::IsAFolder},
     {"LockedByAnotherProgram", FileProblem::LockedByAnotherProgram},
+    {"PipeWithNoReader", FileProblem::PipeWithNoReader},
 };
 
 class FileNotCreated : public ReceptionFixture, public ::testing::WithParamInterface<FileCase> {};
@@ -136,6 +138,10 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
         WriteWholeFile(host.pathText, earlier);
         holder.emplace(host.pathText);
         ASSERT_TRUE(holder->Locked());
+        break;
+    case FileProblem::PipeWithNoReader:
+        host.pathText = folder.Path("pipe");
+        ASSERT_EQ(mkfifo(host.pathText.c_str(), 0600), 0);
         break;
     }
     line.MakeReceiverRaw();
