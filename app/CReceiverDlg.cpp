@@ -173,8 +173,10 @@ void CReceiverDlg::OnReceiveClicked()
     receiveButton->setText(ReceiverText::Stop);
     running = 1;
     SetSettingControlsEnabled(false);
-    DrainMessages();
+    // Set before the first drain: a Stop and a new click handled there must
+    // not run a reception of their own ahead of this one.
     receptionOnStack = true;
+    DrainMessages();
     RunReception(*this);
     receptionOnStack = false;
 }
