@@ -81,6 +81,7 @@ void CReceiverDlg::BuildControls()
     variantList = Control<QComboBox>(controls, VariantListId);
     aboutButton = Control<QPushButton>(controls, AboutButtonId);
     interfaceList = Control<QComboBox>(controls, InterfaceListId);
+    display = std::make_unique<PacedDisplay>(status, progress);
 }
 
 void CReceiverDlg::ConnectHandlers()
@@ -179,6 +180,7 @@ void CReceiverDlg::OnReceiveClicked()
     DrainMessages();
     RunReception(*this);
     receptionOnStack = false;
+    display->Flush();
 }
 
 void CReceiverDlg::ResetControls()
@@ -186,10 +188,12 @@ void CReceiverDlg::ResetControls()
     receiveButton->setText(ReceiverText::Receive);
     running = 0;
     SetSettingControlsEnabled(true);
+    display->Flush();
     progress->setValue(0);
     if (variantList->currentIndex() == Tavinel18)
         byteCountButton->setText(ReceiverText::UnknownSize);
     DrainMessages();
+    portInput.reset();
     link.Close();
 }
 
@@ -272,7 +276,7 @@ void CReceiverDlg::SetDestinationPath(const std::string& path)
 
 void CReceiverDlg::SetStatusText(const std::string& text)
 {
-    status->setText(QString::fromStdString(text));
+    display->SetText(QString::fromStdString(text));
 }
 
 void CReceiverDlg::SetByteCountText(const std::string& text)
@@ -282,6 +286,7 @@ void CReceiverDlg::SetByteCountText(const std::string& text)
 
 void CReceiverDlg::SetProgressRange(uint32_t upper)
 {
+    display->Flush();
     progressShift = 0;
     while ((upper >> progressShift) > static_cast<uint32_t>(INT_MAX))
         ++progressShift;
@@ -291,7 +296,7 @@ void CReceiverDlg::SetProgressRange(uint32_t upper)
 
 void CReceiverDlg::SetProgressPosition(uint32_t position)
 {
-    progress->setValue(static_cast<int>(position >> progressShift));
+    display->SetPosition(static_cast<int>(position >> progressShift));
 }
 
 void CReceiverDlg::DrainMessages()
@@ -303,8 +308,11 @@ void CReceiverDlg::WaitForInputOrEvent()
 {
     // Sleeps in the event loop until a window event or the port (bytes or a
     // hang-up) wakes it.
-    QSocketNotifier portInput(link.handle, QSocketNotifier::Read);
+    if (!portInput || portInput->socket() != link.handle)
+        portInput = std::make_unique<QSocketNotifier>(link.handle, QSocketNotifier::Read);
+    portInput->setEnabled(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    portInput->setEnabled(false);
 }
 
 void CReceiverDlg::ShowFileError(const std::string& message)

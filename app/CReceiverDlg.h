@@ -2,12 +2,15 @@
 
 #include "CByteCountDlg.h"
 #include "CCommonDialog1.h"
+#include "PacedDisplay.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QSocketNotifier>
 #include <array>
+#include <memory>
 #include <cstdint>
 
 class QAction;
@@ -96,6 +99,10 @@ private:
     QPushButton* aboutButton = nullptr;
     QComboBox* interfaceList = nullptr;
     CCommonDialog1 fileChooser{this};
+    std::unique_ptr<PacedDisplay> display;
+    // Wakes the wait for a sender when the port has bytes or hangs up; made
+    // for the reception's port and enabled only while waiting.
+    std::unique_ptr<QSocketNotifier> portInput;
     // Linux desktops keep their window menus to themselves: this one stands
     // in for the system menu, with the About entry added to it.
     QMenu* windowMenu = nullptr;

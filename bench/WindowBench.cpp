@@ -1,0 +1,152 @@
+// The real receiver window (offscreen) against the same limits as the
+// reception alone: a 64 MiB release-1.8 transfer through the window compared
+// with the plain 64 KiB read/write copy from the same kind of line, and the
+// processor time the whole program uses while the window waits five seconds
+// for a sender that never sends. Each figure is the median of three runs.
+
+#include "BenchSupport.h"
+#include "CReceiverDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int IdleWaitMilliseconds = 5000;
+constexpr int ReceiveButtonId = 1007;
+constexpr int PathFieldId = 1004;
+
+// Points the window's COM2 at a line through a port map of its own.
+class PortMap {
+public:
+    explicit PortMap(const std::string& folder) : folder(folder)
+    {
+        std::filesystem::create_directories(folder + "/tavinel/ports");
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+
+    void PointCom2At(const std::string& path) const
+    {
+        const std::string entry = folder + "/tavinel/ports/COM2";
+        std::filesystem::remove(entry);
+        std::filesystem::create_symlink(path, entry);
+    }
+
+private:
+    std::string folder;
+};
+
+// The window as a user sees it, with a hook on the moment it starts waiting
+// for the sender.
+class BenchReceiver : public CReceiverDlg {
+public:
+    std::function<void()> onWaiting;
+    std::string status;
+
+    void SetStatusText(const std::string& text) override
+    {
+        CReceiverDlg::SetStatusText(text);
+        status = text;
+        if (onWaiting && text.rfind("Attente", 0) == 0)
+            onWaiting();
+    }
+
+    void Receive(const std::string& destination)
+    {
+        qobject_cast<QLineEdit*>(GetDlgItem(PathFieldId))->setText(QString::fromStdString(destination));
+        qobject_cast<QPushButton*>(GetDlgItem(ReceiveButtonId))->click();
+        if (status != "Termine")
+            throw std::runtime_error("reception ended with \"" + status + "\"");
+    }
+};
+
+Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const PortMap& ports,
+                            const std::string& destination)
+{
+    Line line;
+    ports.PointCom2At(line.Path());
+    BenchReceiver receiver;
+    receiver.show();
+    std::thread sender;
+    receiver.onWaiting = [&] { sender = std::thread([&] { line.Send(transfer); }); };
+    const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
+    const Clock::time_point start = Clock::now();
+    receiver.Receive(destination);
+    const double seconds = SecondsSince(start);
+    const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
+    sender.join();
+    ExpectSize(destination, DataSize, "window");
+    return Measured(seconds, processor);
+}
+
+// The share of the wait's wall time that the whole program spent on a
+// processor, from the "Attente..." status to the user's Stop.
+double IdleWaitProcessorShare(const PortMap& ports, const std::string& destination)
+{
+    Line line;
+    ports.PointCom2At(line.Path());
+    BenchReceiver receiver;
+    receiver.show();
+    double processorBefore = 0;
+    Clock::time_point start;
+    receiver.onWaiting = [&] {
+        processorBefore = ProcessorSeconds(RUSAGE_SELF);
+        start = Clock::now();
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
+            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiveButtonId))->click();
+        });
+    };
+    receiver.Receive(destination);
+    return (ProcessorSeconds(RUSAGE_SELF) - processorBefore) / SecondsSince(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    const std::string folder = TempFolder();
+    const PortMap ports(folder);
+    const std::string destination = folder + "/received.bin";
+    const std::vector<unsigned char> transfer = Release18Transfer();
+
+    std::vector<double> window;
+    std::vector<double> windowProcessor;
+    std::vector<double> plain;
+    std::vector<double> plainProcessor;
+    std::vector<double> idle;
+    for (int run = 1; run <= Runs; ++run) {
+        const Throughput received = ThroughTheWindow(transfer, ports, destination);
+        const Throughput copied = PlainCopy(transfer, destination);
+        window.push_back(received.mibPerSecond);
+        windowProcessor.push_back(received.processorMsPerMiB);
+        plain.push_back(copied.mibPerSecond);
+        plainProcessor.push_back(copied.processorMsPerMiB);
+        std::printf("run %d: window %.1f MiB/s (%.2f ms of processor per MiB), "
+                    "plain copy %.1f MiB/s (%.2f ms per MiB)\n",
+                    run, received.mibPerSecond, received.processorMsPerMiB, copied.mibPerSecond,
+                    copied.processorMsPerMiB);
+    }
+    for (int run = 1; run <= Runs; ++run) {
+        idle.push_back(IdleWaitProcessorShare(ports, destination));
+        std::printf("run %d: the window's %d s wait used %.3f%% of one core\n", run,
+                    IdleWaitMilliseconds / 1000, idle.back() * 100);
+    }
+    std::filesystem::remove_all(folder);
+
+    const double windowMedian = Median(window);
+    const double plainMedian = Median(plain);
+    std::printf("window, median of %d:     %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
+                windowMedian, Median(windowProcessor));
+    std::printf("plain copy, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
+                plainMedian, Median(plainProcessor));
+    std::printf("ratio: %.2f (target >= 0.70)\n", windowMedian / plainMedian);
+    std::printf("waiting for a sender, median of %d: %.3f%% of one core (target <= 1%%)\n", Runs,
+                Median(idle) * 100);
+    return 0;
+}
