@@ -9,6 +9,7 @@
 // that never sends, until a timer stands in for the user's Stop. Each
 // figure is the median of three runs.
 
+#include "BenchReport.h"
 #include "BenchSupport.h"
 #include "ReceptionHost.h"
 #include "RunReception.h"
@@ -120,39 +121,10 @@ int main()
     const std::string destination = folder + "/received.bin";
     const std::vector<unsigned char> transfer = Release18Transfer();
 
-    std::vector<double> reception;
-    std::vector<double> receptionProcessor;
-    std::vector<double> plain;
-    std::vector<double> plainProcessor;
-    std::vector<double> idle;
-    for (int run = 1; run <= Runs; ++run) {
-        const Throughput received = Reception(transfer, destination);
-        const Throughput copied = PlainCopy(transfer, destination);
-        reception.push_back(received.mibPerSecond);
-        receptionProcessor.push_back(received.processorMsPerMiB);
-        plain.push_back(copied.mibPerSecond);
-        plainProcessor.push_back(copied.processorMsPerMiB);
-        std::printf("run %d: reception %.1f MiB/s (%.2f ms of processor per MiB), "
-                    "plain copy %.1f MiB/s (%.2f ms per MiB)\n",
-                    run, received.mibPerSecond, received.processorMsPerMiB, copied.mibPerSecond,
-                    copied.processorMsPerMiB);
-    }
-    for (int run = 1; run <= Runs; ++run) {
-        idle.push_back(IdleWaitProcessorShare(destination));
-        std::printf("run %d: idle wait used %.3f%% of its time on a processor\n", run,
-                    idle.back() * 100);
-    }
+    CompareWithPlainCopy(
+        "reception", [&] { return Reception(transfer, destination); }, transfer, destination, 0.80);
+    ReportIdleWait("idle wait for a sender (2 s)",
+                   [&] { return IdleWaitProcessorShare(destination); });
     std::filesystem::remove_all(folder);
-
-    const double receptionMedian = Median(reception);
-    const double plainMedian = Median(plain);
-    std::printf("reception, median of %d:  %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
-                receptionMedian, Median(receptionProcessor));
-    std::printf("plain copy, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
-                plainMedian, Median(plainProcessor));
-    std::printf("ratio: %.2f (target >= 0.80)\n", receptionMedian / plainMedian);
-    std::printf("idle wait for a sender, median of %d: %.3f%% of the wait on a processor "
-                "(target <= 1%%)\n",
-                Runs, Median(idle) * 100);
     return 0;
 }

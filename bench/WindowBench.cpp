@@ -4,6 +4,7 @@
 // processor time the whole program uses while the window waits five seconds
 // for a sender that never sends. Each figure is the median of three runs.
 
+#include "BenchReport.h"
 #include "BenchSupport.h"
 #include "CReceiverDlg.h"
 
@@ -115,38 +116,11 @@ int main(int argc, char** argv)
     const std::string destination = folder + "/received.bin";
     const std::vector<unsigned char> transfer = Release18Transfer();
 
-    std::vector<double> window;
-    std::vector<double> windowProcessor;
-    std::vector<double> plain;
-    std::vector<double> plainProcessor;
-    std::vector<double> idle;
-    for (int run = 1; run <= Runs; ++run) {
-        const Throughput received = ThroughTheWindow(transfer, ports, destination);
-        const Throughput copied = PlainCopy(transfer, destination);
-        window.push_back(received.mibPerSecond);
-        windowProcessor.push_back(received.processorMsPerMiB);
-        plain.push_back(copied.mibPerSecond);
-        plainProcessor.push_back(copied.processorMsPerMiB);
-        std::printf("run %d: window %.1f MiB/s (%.2f ms of processor per MiB), "
-                    "plain copy %.1f MiB/s (%.2f ms per MiB)\n",
-                    run, received.mibPerSecond, received.processorMsPerMiB, copied.mibPerSecond,
-                    copied.processorMsPerMiB);
-    }
-    for (int run = 1; run <= Runs; ++run) {
-        idle.push_back(IdleWaitProcessorShare(ports, destination));
-        std::printf("run %d: the window's %d s wait used %.3f%% of one core\n", run,
-                    IdleWaitMilliseconds / 1000, idle.back() * 100);
-    }
+    CompareWithPlainCopy(
+        "window", [&] { return ThroughTheWindow(transfer, ports, destination); }, transfer,
+        destination, 0.70);
+    ReportIdleWait("the window's wait for a sender (5 s)",
+                   [&] { return IdleWaitProcessorShare(ports, destination); });
     std::filesystem::remove_all(folder);
-
-    const double windowMedian = Median(window);
-    const double plainMedian = Median(plain);
-    std::printf("window, median of %d:     %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
-                windowMedian, Median(windowProcessor));
-    std::printf("plain copy, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
-                plainMedian, Median(plainProcessor));
-    std::printf("ratio: %.2f (target >= 0.70)\n", windowMedian / plainMedian);
-    std::printf("waiting for a sender, median of %d: %.3f%% of one core (target <= 1%%)\n", Runs,
-                Median(idle) * 100);
     return 0;
 }

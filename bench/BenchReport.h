@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Throughput;
+
+// Runs `measure` and the plain copy of the same transfer in turns, prints
+// each run and the medians, and the ratio of the medians against `target`.
+void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
+                          const std::vector<unsigned char>& transfer,
+                          const std::string& destination, double target);
+
+// Runs `measure` (a share of one core) and prints each run and the median.
+void ReportIdleWait(const char* name, const std::function<double()>& measure);
