@@ -16,7 +16,6 @@
 #include "SerialLink.h"
 
 #include <array>
-#include <cstdio>
 #include <sys/timerfd.h>
 
 namespace {
