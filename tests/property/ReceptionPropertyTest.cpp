@@ -1,0 +1,189 @@
+// Receptions over a pseudo-terminal with random counts, random arrival,
+// random Stop points and random hang-ups, in every release. Whatever
+// happens, the file is a prefix of the data, the reception ends through one
+// reset with the status its ending shows, and nothing goes back to the sender.
+#include "PropertySeeds.h"
+#include "ReceptionFixture.h"
+#include "StreamingSender.h"
+#include "Transfer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Seeds = 120;
+constexpr uint64_t LatestStopDrain = 12;
+
+enum class Ending { Complete, Stop, HangUp };
+
+struct Scenario {
+    Transfer transfer;
+    Ending ending = Ending::Complete;
+    // Bytes the sender writes before it stalls (Stop) or hangs up (HangUp).
+    size_t sendsFirst = 0;
+    // The drain at which the user presses Stop.
+    uint64_t stopAtDrain = 0;
+    int32_t windowCount = 0;
+    std::vector<size_t> pauses;
+
+    std::string Describe() const
+    {
+        const std::string sends = std::to_string(sendsFirst) + " of "
+            + std::to_string(transfer.Line().size()) + " bytes";
+        switch (ending) {
+        case Ending::Complete: return transfer.Describe() + ", sent whole";
+        case Ending::Stop:
+            return transfer.Describe() + ", " + sends + " sent, Stop at drain "
+                + std::to_string(stopAtDrain);
+        case Ending::HangUp: return transfer.Describe() + ", hang-up after " + sends;
+        }
+        return {};
+    }
+};
+
+Scenario DrawScenario(uint32_t seed)
+{
+    Draw draw(seed);
+    Scenario scenario;
+    const int variant = static_cast<int>(draw.Between(0, 2));
+    scenario.transfer = DrawTransfer(draw, variant, DrawCount(draw));
+    // Release 1.8 takes its count from the line, whatever the window holds.
+    scenario.windowCount = variant == 0 ? static_cast<int32_t>(draw.Between(0, 1048576))
+                                        : static_cast<int32_t>(scenario.transfer.count);
+    const size_t lineSize = scenario.transfer.Line().size();
+    scenario.ending = static_cast<Ending>(draw.Between(0, 2));
+    scenario.sendsFirst = scenario.ending == Ending::Complete ? lineSize : draw.Between(0, lineSize);
+    scenario.stopAtDrain = draw.Between(1, LatestStopDrain);
+    scenario.pauses = DrawPauses(draw, scenario.transfer);
+    return scenario;
+}
+
+// One reception's surroundings: a fresh line (a new terminal, as a port is
+// before the program sets it up), a fresh folder, a recording window.
+class ReceptionRun {
+public:
+    explicit ReceptionRun(const Scenario& scenario) : scenario(scenario)
+    {
+        portMap.Point("COM2", line.SlavePath());
+        host.pathText = folder.Path("received.bin");
+        host.variantSelection = scenario.transfer.variant;
+        host.byteCount = scenario.windowCount;
+    }
+
+    // The sender starts once the reception waits for it: before, the port
+    // is still a cooked terminal.
+    void Receive(uint32_t seed)
+    {
+        uint64_t drains = 0;
+        host.onDrain = [&](RecordingHost& h) {
+            if (!sender.Started() && IsWaitingForSender(h.status))
+                sender.Start({scenario.transfer.Line(), scenario.sendsFirst,
+                              scenario.ending == Ending::HangUp, scenario.pauses, seed});
+            if (scenario.ending == Ending::Stop && ++drains == scenario.stopAtDrain)
+                h.running = false;
+        };
+        RunReception(host);
+        if (scenario.ending == Ending::Stop)
+            sender.GiveUp();
+        else
+            sender.Finish();
+        file = ReadWholeFile(host.pathText);
+    }
+
+    void ExpectTheFileIsAPrefixOfTheData() const
+    {
+        EXPECT_LE(file.size(), scenario.transfer.count);
+        EXPECT_TRUE(IsPrefixOf(file, scenario.transfer.data)) << "the file is not what was sent";
+        if (scenario.ending == Ending::Complete) {
+            EXPECT_TRUE(Completed()) << "a transfer sent whole was not received whole";
+        }
+    }
+
+    void ExpectOneResetThenTheEndingsStatus() const
+    {
+        EXPECT_EQ(host.resets, 1);
+        EXPECT_FALSE(host.stoppedOnSilence) << "the reception hung";
+        const auto reset = std::find(host.events.begin(), host.events.end(), "reset");
+        ASSERT_NE(reset, host.events.end());
+        EXPECT_NE(std::find(reset, host.events.end(), "status:" + host.status), host.events.end())
+            << "the last status was shown before the reset";
+        EXPECT_EQ(host.status, ExpectedStatus());
+    }
+
+    void ExpectTheProgressStepsOfWhatArrived() const
+    {
+        std::vector<std::string> steps;
+        for (const std::string& status : host.Statuses())
+            if (status.rfind("Reception: ", 0) == 0)
+                steps.push_back(status);
+        EXPECT_EQ(steps, ExpectedSteps(file.size(), scenario.transfer.count));
+    }
+
+    // Nothing goes back to the sender. A complete reception takes the
+    // framing and the data from the line and leaves what follows; any
+    // reception leaves the bytes that follow what it took, in order.
+    void ExpectTheRestLeftOnTheLineAndNothingSentBack()
+    {
+        EXPECT_TRUE(sender.EchoedBack().empty()) << "bytes went back to the sender";
+        if (scenario.ending == Ending::HangUp)
+            return;
+        const std::vector<unsigned char> lineBytes = scenario.transfer.Line();
+        const size_t sent = sender.Sent();
+        const size_t kept = scenario.transfer.framing.size() + file.size();
+        const std::vector<unsigned char> unread = line.UnreadAtReceiver(sent - std::min(kept, sent));
+        ASSERT_LE(unread.size(), sent);
+        const size_t taken = sent - unread.size();
+        if (Completed()) {
+            EXPECT_EQ(taken, kept) << "bytes after the data were taken from the line";
+        } else if (!file.empty()) {
+            EXPECT_GE(taken, kept) << "the file holds bytes never taken from the line";
+        }
+        EXPECT_TRUE(std::equal(unread.begin(), unread.end(), lineBytes.begin() + taken))
+            << "the bytes left on the line are not the ones that followed";
+    }
+
+private:
+    // The data stage began (its status shows only once the framing was read)
+    // and every data byte is in the file.
+    bool Completed() const
+    {
+        const std::vector<std::string> statuses = host.Statuses();
+        const bool dataStageReached = std::find(statuses.begin(), statuses.end(),
+                                                ReceptionText::ReceivingData) != statuses.end();
+        return dataStageReached && file.size() == scenario.transfer.count;
+    }
+
+    // A stop ends as finished, a hang-up as a read error, unless every data
+    // byte had arrived first. Bytes written just before a hang-up may be
+    // dropped by the line, so a hang-up may end as an error whatever was sent.
+    std::string ExpectedStatus() const
+    {
+        if (scenario.ending != Ending::HangUp || Completed())
+            return ReceptionText::Finished;
+        return ReceptionText::ReadError;
+    }
+
+    const Scenario& scenario;
+    PtyPair line{ReceiverSide::NewTerminal};
+    TempPortMap portMap;
+    TempFolder folder;
+    RecordingHost host;
+    StreamingSender sender{line};
+    std::vector<unsigned char> file;
+};
+
+TEST(ReceptionProperty, FileIsAPrefixOfTheDataWhateverTheArrivalStopOrHangUp)
+{
+    for (uint32_t seed : PropertySeeds(Seeds)) {
+        const Scenario scenario = DrawScenario(seed);
+        SCOPED_TRACE(SeedTrace(seed) + ": " + scenario.Describe());
+        ReceptionRun run(scenario);
+        run.Receive(seed);
+        run.ExpectTheFileIsAPrefixOfTheData();
+        run.ExpectOneResetThenTheEndingsStatus();
+        run.ExpectTheProgressStepsOfWhatArrived();
+        run.ExpectTheRestLeftOnTheLineAndNothingSentBack();
+    }
+}
+
+} // namespace
