@@ -10,6 +10,8 @@ packages=(
     # the install tests: validators, and the .deb's library dependency scan
     desktop-file-utils appstream dpkg-dev file
 )
+# Callers may ask for more: CI adds clang for the fuzzer.
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
