@@ -66,20 +66,20 @@ bool DestinationFile::Create(const std::string& path)
     return true;
 }
 
-bool DestinationFile::Write(const unsigned char* bytes, size_t count)
+size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
-    while (count > 0) {
-        const ssize_t written = write(descriptor, bytes, count);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t written = write(descriptor, bytes + done, count - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             lastError = written < 0 ? errno : ENOSPC;
-            return false;
+            break;
         }
-        bytes += written;
-        count -= static_cast<size_t>(written);
+        done += static_cast<size_t>(written);
     }
-    return true;
+    return done;
 }
 
 void DestinationFile::Close()

@@ -14,9 +14,9 @@ public:
     ~DestinationFile();
 
     bool Create(const std::string& path);
-    // Writes all `count` bytes; false on a failed or short write, with the
-    // reason in ErrorMessage().
-    bool Write(const unsigned char* bytes, size_t count);
+    // Writes the `count` bytes and returns how many were written: fewer on a
+    // failed write, with the reason in ErrorMessage().
+    size_t Write(const unsigned char* bytes, size_t count);
     void Close();
 
     // The cause of the last failure, with the file's full path, in the words

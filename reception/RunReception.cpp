@@ -86,11 +86,13 @@ private:
     // is skipped then.
     Outcome WaitForBytes(uint32_t& waiting)
     {
-        for (;;) {
+        for (bool woken = false;; woken = true) {
             waiting = link.BytesWaiting();
             if (waiting != 0)
                 return Outcome::Continue;
-            if (link.Gone())
+            // A line that woke the wait with nothing to read has hung up;
+            // waiting again would wake at once, for ever.
+            if (link.Gone() || (woken && link.HungUp()))
                 return Outcome::ReadFailed;
             if (host.Running())
                 host.WaitForInputOrEvent();
@@ -136,9 +138,9 @@ private:
         return Outcome::Continue;
     }
 
-    // Reads whatever is waiting, up to the count, but writes and shows
-    // progress step by step, so that the file, the steps and the checks of
-    // the running flag come exactly as with byte-by-byte reads.
+    // Reads and writes whatever is waiting, up to the count, and shows every
+    // progress step, with its drain and its check of the running flag, as
+    // byte-by-byte reads would.
     Outcome ReceiveData()
     {
         host.SetProgressRange(count);
@@ -169,25 +171,24 @@ private:
         }
     }
 
-    // Writes bytes numbered from `sequence` on, showing the progress step at
-    // each multiple of the step that falls within them. A step that falls
-    // just after the last of them is left to the caller, which shows it
-    // before waiting for more.
+    // Writes the bytes numbered from `sequence` on in one go, so that every
+    // byte taken from the line is in the file, then shows the progress steps
+    // that fell among them, as a byte-by-byte reception would have shown each
+    // before its byte; a step just after the last byte is left to the caller,
+    // which shows it before waiting for more. A failed write first shows the
+    // steps up to the byte that failed.
     Outcome Store(const unsigned char* bytes, size_t size, uint64_t& sequence)
     {
-        for (;;) {
-            const size_t segment = static_cast<size_t>(
-                std::min<uint64_t>(size, ProgressStep - sequence % ProgressStep));
-            if (!file.Write(bytes, segment))
-                return Outcome::WriteFailed;
-            bytes += segment;
-            size -= segment;
-            sequence += segment;
-            if (size == 0)
-                return Outcome::Continue;
-            if (!ShowStep(sequence))
+        const size_t written = file.Write(bytes, size);
+        const uint64_t first = sequence;
+        sequence += written;
+        const uint64_t lastStep = written == size ? sequence - 1 : sequence;
+        for (uint64_t step = first - first % ProgressStep + ProgressStep; step <= lastStep;
+             step += ProgressStep) {
+            if (!ShowStep(step))
                 return Outcome::Stopped;
         }
+        return written == size ? Outcome::Continue : Outcome::WriteFailed;
     }
 
     // False when the user has stopped the reception.

@@ -2,6 +2,7 @@
 
 #include "PortName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -104,13 +105,15 @@ uint32_t CSerialLink::BytesWaiting()
         gone = true;
         return 0;
     }
-    if (count > 0)
-        return static_cast<uint32_t>(count);
-    // Nothing waiting: tell an idle line from one that has hung up.
+    return static_cast<uint32_t>(std::max(count, 0));
+}
+
+bool CSerialLink::HungUp()
+{
     pollfd port{handle, POLLIN, 0};
-    if (poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (handle >= 0 && poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
         gone = true;
-    return 0;
+    return gone;
 }
 
 bool CSerialLink::ReadByte(unsigned char* byte)

@@ -33,6 +33,9 @@ public:
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
     bool Gone() const { return gone; }
+    // Looks again at a line that woke a wait yet has no byte waiting: a
+    // hang-up that the waiting count does not show. True once gone.
+    bool HungUp();
 
     termios dcb{};
     int handle = -1;
