@@ -146,7 +146,7 @@ void CReceiverDlg::OnInitDialog()
     SetStatusText(ReceiverText::Idle);
     portList->setCurrentIndex(1);
     speedList->setCurrentIndex(Speed115200);
-    speedTable = {115200, 57600, 38400, 19200, 9600, 4800};
+    speedTable = LineSpeeds;
     running = 0;
     byteCount = 0;
     variantList->setCurrentIndex(Tavinel18);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+
+// The line speeds a Tavinel link runs at, in bits per second, in the order
+// the window's speed list offers them.
+inline constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
 
 // The new line settings for a reception: the old record with the line speed
 // and RTS handling changed, made raw, and every framing setting kept.

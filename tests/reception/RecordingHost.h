@@ -46,11 +46,7 @@ public:
     std::string PathText() const override { return pathText; }
     void SetDestinationPath(const std::string& path) override { destinationPath = path; }
     int32_t ByteCount() const override { return byteCount; }
-    uint32_t LineSpeed(int speedIndex) const override
-    {
-        static const uint32_t speeds[] = {115200, 57600, 38400, 19200, 9600, 4800};
-        return speeds[speedIndex];
-    }
+    uint32_t LineSpeed(int speedIndex) const override { return LineSpeeds.at(speedIndex); }
 
     void SetStatusText(const std::string& text) override
     {

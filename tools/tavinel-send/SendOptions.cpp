@@ -1,6 +1,7 @@
 #include "SendOptions.h"
 
 #include "SenderTexts.h"
+#include "SerialLink.h"
 
 #include <array>
 #include <getopt.h>
@@ -23,8 +24,6 @@ constexpr std::array<option, 9> LongOptions{{
     {"help", no_argument, nullptr, HelpOption},
     {nullptr, 0, nullptr, 0},
 }};
-
-constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
 
 std::optional<Release> ReleaseFromText(const std::string& text)
 {
