@@ -1,7 +1,10 @@
 #include "PortName.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,7 +24,18 @@ bool EntryExists(const std::string& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
+bool DeviceThere(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
 } // namespace
+
+bool IsComName(const std::string& name)
+{
+    return ComNumber(name) != 0;
+}
 
 std::string PortMapFolder()
 {
@@ -36,13 +50,36 @@ std::string PortMapFolder()
     return base + "/tavinel/ports";
 }
 
+std::string PortMapEntryPath(const std::string& comName)
+{
+    return PortMapFolder() + "/" + comName;
+}
+
+std::string BuiltInPortPath(const std::string& comName, const SystemPaths& system)
+{
+    return system.dev + "/ttyS" + std::to_string(ComNumber(comName) - 1);
+}
+
+PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
+{
+    PortRoute route;
+    route.comName = comName;
+    const std::string entry = PortMapEntryPath(comName);
+    route.mapped = EntryExists(entry);
+    if (route.mapped) {
+        route.openedPath = entry;
+        std::error_code notALink;
+        const fs::path target = fs::read_symlink(entry, notALink);
+        route.target = notALink ? entry : target.string();
+    } else {
+        route.openedPath = BuiltInPortPath(comName, system);
+        route.target = route.openedPath;
+    }
+    route.present = DeviceThere(route.openedPath);
+    return route;
+}
+
 std::string ResolvePortName(const std::string& portName)
 {
-    const int number = ComNumber(portName);
-    if (number == 0)
-        return portName;
-    const std::string entry = PortMapFolder() + "/" + portName;
-    if (EntryExists(entry))
-        return entry;
-    return "/dev/ttyS" + std::to_string(number - 1);
+    return IsComName(portName) ? RoutePort(portName).openedPath : portName;
 }

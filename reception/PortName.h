@@ -1,10 +1,37 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // "COM1".."COM4" name the PC's serial ports. On Linux each may be pointed at
 // any device (a USB adapter, a pseudo-terminal) by the per-user port map entry
 // ${XDG_CONFIG_HOME:-$HOME/.config}/tavinel/ports/COMn; without an entry it is
 // /dev/ttyS0../dev/ttyS3. Any other name is a path and is used as given.
+inline constexpr std::array<const char*, 4> ComNames{"COM1", "COM2", "COM3", "COM4"};
+
+// The machine's device folders. Tests stand a temporary tree in for them.
+struct SystemPaths {
+    std::string sysfs = "/sys";
+    std::string dev = "/dev";
+};
+
+bool IsComName(const std::string& name);
 std::string PortMapFolder();
+std::string PortMapEntryPath(const std::string& comName);
+std::string BuiltInPortPath(const std::string& comName, const SystemPaths& system = {});
+
+// Where a COM name leads now.
+struct PortRoute {
+    std::string comName;
+    // What is opened: the map entry when there is one, else the built-in port.
+    std::string openedPath;
+    bool mapped = false;
+    // The device as the user named it: what the entry points at, or the
+    // built-in port.
+    std::string target;
+    // Whether opening would find a device there now.
+    bool present = false;
+};
+PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
+
 std::string ResolvePortName(const std::string& portName);

@@ -51,7 +51,7 @@ done
 echo "Checking the unpacked files"
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for program in tavinel tavinel-send; do
+for program in tavinel tavinel-send tavinel-port; do
     [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
 done
 [[ -f $root/usr/share/applications/tavinel.desktop ]] || fail "desktop entry missing"

@@ -1,9 +1,9 @@
 #include "PortMapEntry.h"
 
+#include "PortMapEntryLink.h"
 #include "PortName.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,15 +15,10 @@ PortMapEntry::~PortMapEntry()
 PortMapEntry::Result PortMapEntry::Make(const std::string& comName, const std::string& linkTarget,
                                         bool force)
 {
-    const fs::path folder = PortMapFolder();
-    path = (folder / comName).string();
+    com = comName;
+    path = PortMapEntryPath(comName);
     target = linkTarget;
     std::error_code failure;
-    fs::create_directories(folder, failure);
-    if (failure) {
-        problem = failure.message();
-        return Result::Failed;
-    }
     const fs::file_status existing = fs::symlink_status(path, failure);
     if (fs::exists(existing)) {
         if (!fs::is_symlink(existing))
@@ -38,22 +33,9 @@ PortMapEntry::Result PortMapEntry::Make(const std::string& comName, const std::s
     return Result::Made;
 }
 
-// Through a link made aside and renamed over the entry, so that the receiver
-// never finds the entry missing or half made.
 bool PortMapEntry::PointAt(const std::string& linkTarget)
 {
-    const std::string aside = path + ".tavinel-send-" + std::to_string(getpid());
-    std::error_code failure;
-    fs::remove(aside, failure);
-    fs::create_symlink(linkTarget, aside, failure);
-    if (!failure)
-        fs::rename(aside, path, failure);
-    if (failure) {
-        problem = failure.message();
-        fs::remove(aside, failure);
-        return false;
-    }
-    return true;
+    return PointPortMapEntry(com, linkTarget, problem);
 }
 
 void PortMapEntry::Remove()

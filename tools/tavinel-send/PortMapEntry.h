@@ -29,6 +29,7 @@ public:
 private:
     bool PointAt(const std::string& linkTarget);
 
+    std::string com;
     std::string path;
     std::string target;
     std::string previous;

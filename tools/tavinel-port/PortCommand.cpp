@@ -1,0 +1,228 @@
+#include "PortCommand.h"
+
+#include "DeviceAccess.h"
+#include "PortMapEntryLink.h"
+#include "PortTexts.h"
+#include "SerialDevices.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a path leads to, for telling whether two names are one device.
+std::string Canonical(const std::string& path)
+{
+    std::error_code missing;
+    const fs::path canonical = fs::canonical(path, missing);
+    return missing ? fs::path(path).lexically_normal().string() : canonical.string();
+}
+
+bool IsPseudoTerminal(const std::string& path)
+{
+    return Canonical(path).rfind("/dev/pts/", 0) == 0;
+}
+
+std::string Product(const std::string& path, const SystemPaths& system)
+{
+    if (const std::optional<SerialDevice> device = FindSerialDevice(path, system))
+        return device->product;
+    return IsPseudoTerminal(path) ? "pseudo-terminal" : "";
+}
+
+class PortCommand {
+public:
+    PortCommand(const SystemPaths& system, std::ostream& out, std::ostream& err)
+        : system(system), out(out), err(err)
+    {
+    }
+
+    int Run(const std::vector<std::string>& arguments)
+    {
+        for (const std::string& word : arguments) {
+            if (word == "-h" || word == "--help") {
+                out << PortText::Usage();
+                return ExitSuccess;
+            }
+            if (word == "--version") {
+                out << PortText::Version();
+                return ExitSuccess;
+            }
+            if (word.size() > 1 && word[0] == '-')
+                return Refuse(PortText::UnknownOption(word));
+        }
+        if (arguments.empty())
+            return Refuse(PortText::NoCommand());
+        const std::string& command = arguments[0];
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        if (command == "list")
+            return rest.empty() ? List() : Refuse(PortText::WrongArgumentCount(command));
+        if (command == "show")
+            return rest.empty() ? Show() : Refuse(PortText::WrongArgumentCount(command));
+        if (command == "map") {
+            if (rest.size() != 2)
+                return Refuse(PortText::WrongArgumentCount(command));
+            return IsComName(rest[0]) ? Map(rest[0], rest[1]) : Refuse(PortText::BadComName(rest[0]));
+        }
+        if (command == "unmap") {
+            if (rest.size() != 1)
+                return Refuse(PortText::WrongArgumentCount(command));
+            return IsComName(rest[0]) ? Unmap(rest[0]) : Refuse(PortText::BadComName(rest[0]));
+        }
+        return Refuse(PortText::UnknownCommand(command));
+    }
+
+private:
+    int Refuse(const std::string& message)
+    {
+        err << PortText::Error(message) << '\n' << PortText::TryHelp() << '\n';
+        return ExitUsage;
+    }
+
+    int Fail(const std::string& message)
+    {
+        err << PortText::Error(message) << '\n';
+        return ExitFailure;
+    }
+
+    // The routes of COM1..COM4, grouped by what they lead to.
+    std::map<std::string, std::vector<PortRoute>> RoutesByDevice()
+    {
+        std::map<std::string, std::vector<PortRoute>> routes;
+        for (const char* com : ComNames) {
+            PortRoute route = RoutePort(com, system);
+            routes[Canonical(route.openedPath)].push_back(std::move(route));
+        }
+        return routes;
+    }
+
+    static std::vector<std::string> Labels(const std::vector<PortRoute>& routes, bool mappedOnly)
+    {
+        std::vector<std::string> labels;
+        for (const PortRoute& route : routes) {
+            if (route.mapped)
+                labels.push_back(route.comName);
+            else if (!mappedOnly)
+                labels.push_back(route.comName + " (no map entry)");
+        }
+        return labels;
+    }
+
+    int List()
+    {
+        const SerialDevices devices = ListSerialDevices(system);
+        std::map<std::string, std::vector<PortRoute>> routes = RoutesByDevice();
+        for (const SerialDevice& device : devices.present) {
+            out << PortText::DeviceHeading(device) << '\n';
+            const auto leading = routes.find(Canonical(device.path));
+            if (leading != routes.end()) {
+                out << PortText::MappedTo(Labels(leading->second, false)) << '\n';
+                routes.erase(leading);
+            } else {
+                out << PortText::NotMapped(device.path) << '\n';
+            }
+            out << PortText::Access(CheckDeviceAccess(device.path)) << '\n';
+        }
+        ListOtherMapTargets(routes);
+        if (devices.present.empty())
+            out << PortText::NoDevice() << '\n';
+        if (!devices.withoutUart.empty())
+            out << PortText::WithoutUart(devices.withoutUart) << '\n';
+        return ExitSuccess;
+    }
+
+    // Map entries leading elsewhere than to a serial device: pseudo-terminals,
+    // unplugged adapters. Built-in ports that are not there are left out.
+    void ListOtherMapTargets(const std::map<std::string, std::vector<PortRoute>>& remaining)
+    {
+        for (const auto& [device, routes] : remaining) {
+            const std::vector<std::string> mapped = Labels(routes, true);
+            if (mapped.empty())
+                continue;
+            const PortRoute& route = *std::find_if(routes.begin(), routes.end(),
+                                                   [](const PortRoute& r) { return r.mapped; });
+            out << PortText::MapTargetHeading(route.target, route.present, IsPseudoTerminal(route.openedPath))
+                << '\n' << PortText::MappedTo(mapped) << '\n';
+            if (route.present)
+                out << PortText::Access(CheckDeviceAccess(route.openedPath)) << '\n';
+        }
+    }
+
+    int Show()
+    {
+        for (const char* com : ComNames) {
+            const PortRoute route = RoutePort(com, system);
+            const bool noUart = IsBuiltInWithoutUart(route.openedPath, system);
+            out << PortText::RouteLine(route, route.present ? Product(route.openedPath, system) : "", noUart)
+                << '\n';
+        }
+        return ExitSuccess;
+    }
+
+    int Map(const std::string& com, const std::string& device)
+    {
+        std::error_code ignored;
+        const std::string given = fs::absolute(device, ignored).lexically_normal().string();
+        struct stat info;
+        if (stat(given.c_str(), &info) != 0)
+            return Fail(PortText::NoSuchDevice(device));
+        if (!S_ISCHR(info.st_mode))
+            return Fail(PortText::NotADevice(device));
+        const std::optional<SerialDevice> known = FindSerialDevice(given, system);
+        const std::string target = known ? known->path : given;
+
+        const std::string entry = PortMapEntryPath(com);
+        std::string previous;
+        const fs::file_status existing = fs::symlink_status(entry, ignored);
+        if (fs::exists(existing)) {
+            if (!fs::is_symlink(existing))
+                return Fail(PortText::EntryNotALink(entry));
+            previous = fs::read_symlink(entry, ignored).string();
+        }
+        std::string problem;
+        if (!PointPortMapEntry(com, target, problem))
+            return Fail(PortText::EntryFailure(entry, problem));
+
+        if (target != given)
+            out << PortText::StableNameUsed(device, target) << '\n';
+        out << PortText::Mapped(com, target, previous) << '\n';
+        const DeviceAccess access = CheckDeviceAccess(target);
+        if (!access.mayOpen)
+            out << PortText::AccessWarning(access) << '\n';
+        return ExitSuccess;
+    }
+
+    int Unmap(const std::string& com)
+    {
+        const std::string entry = PortMapEntryPath(com);
+        const std::string builtIn = BuiltInPortPath(com, system);
+        std::error_code failure;
+        const fs::file_status existing = fs::symlink_status(entry, failure);
+        if (!fs::exists(existing)) {
+            out << PortText::NotMappedBefore(com, builtIn) << '\n';
+            return ExitSuccess;
+        }
+        if (!fs::is_symlink(existing))
+            return Fail(PortText::EntryNotALink(entry));
+        if (!fs::remove(entry, failure))
+            return Fail(PortText::EntryFailure(entry, failure.message()));
+        out << PortText::Unmapped(com, builtIn) << '\n';
+        return ExitSuccess;
+    }
+
+    const SystemPaths& system;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+} // namespace
+
+int RunPortCommand(const std::vector<std::string>& arguments, const SystemPaths& system,
+                   std::ostream& out, std::ostream& err)
+{
+    return PortCommand(system, out, err).Run(arguments);
+}

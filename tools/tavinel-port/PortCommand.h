@@ -1,0 +1,14 @@
+#pragma once
+
+#include "PortName.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+enum ExitCode { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+
+// Runs one tavinel-port command line (without the program's name) on the
+// machine whose device folders `system` names; returns the exit status.
+int RunPortCommand(const std::vector<std::string>& arguments, const SystemPaths& system,
+                   std::ostream& out, std::ostream& err);
