@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev
     fonts-dejavu-core
+    # the man pages: tools' pages from their --help, the window's from scdoc
+    help2man scdoc
     # the install tests: validators, and the .deb's library dependency scan
     desktop-file-utils appstream dpkg-dev file
 )

@@ -53,13 +53,22 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
     }
 }
 
-TEST(ParseSendArguments, HelpWinsOverAnIncompleteCommandLine)
+TEST(ParseSendArguments, HelpAndVersionWinOverAnIncompleteCommandLine)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--help"}, {"-h"}, {"--port", "COM1", "--help"}};
-    for (const std::vector<std::string>& arguments : cases) {
-        SCOPED_TRACE(arguments.back());
-        EXPECT_EQ(ParseSendArguments(arguments).action, Action::ShowHelp);
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+    } cases[] = {
+        {{"--help"}, Action::ShowHelp},
+        {{"-h"}, Action::ShowHelp},
+        {{"--port", "COM1", "--help"}, Action::ShowHelp},
+        {{"--version"}, Action::ShowVersion},
+        {{"--release", "1.8", "--version"}, Action::ShowVersion},
+        {{"--version", "--help"}, Action::ShowHelp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        EXPECT_EQ(ParseSendArguments(c.arguments).action, c.action);
     }
 }
 

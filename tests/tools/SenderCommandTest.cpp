@@ -1,3 +1,4 @@
+#include "ProjectVersion.h"
 #include "PtyPair.h"
 #include "RecordingHost.h"
 #include "RunReception.h"
@@ -82,12 +83,16 @@ protected:
     int files = 0;
 };
 
-TEST_F(SenderCommandTest, HelpShowsAnExampleOfEachModeAndUsageErrorsExitWithTwo)
+TEST_F(SenderCommandTest, HelpShowsAnExampleOfEachModeVersionNamesTheProductAndUsageErrorsExitWithTwo)
 {
     const SenderResult help = RunSenderCommand({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.8 --port /dev/ttyUSB0 "));
     EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.7 --virtual COM2 "));
+
+    const SenderResult version = RunSenderCommand({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "tavinel-send (Tavinel Receiver) " + std::string(ProjectVersion::Number) + "\n");
 
     const SenderResult refused = RunSenderCommand({"--release", "1.8", "--port", "COM1", "--virtual", "COM2", "a.bin"});
     EXPECT_EQ(refused.exitCode, 2);

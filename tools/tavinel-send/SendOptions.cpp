@@ -11,9 +11,10 @@
 namespace {
 
 enum OptionCode { ReleaseOption = 1000, PortOption, VirtualOption, SpeedOption,
-                  InterfaceOption, AllowLargeOption, ForceOption, HelpOption = 'h' };
+                  InterfaceOption, AllowLargeOption, ForceOption, VersionOption,
+                  HelpOption = 'h' };
 
-constexpr std::array<option, 9> LongOptions{{
+constexpr std::array<option, 10> LongOptions{{
     {"release", required_argument, nullptr, ReleaseOption},
     {"port", required_argument, nullptr, PortOption},
     {"virtual", required_argument, nullptr, VirtualOption},
@@ -22,6 +23,7 @@ constexpr std::array<option, 9> LongOptions{{
     {"allow-large", no_argument, nullptr, AllowLargeOption},
     {"force", no_argument, nullptr, ForceOption},
     {"help", no_argument, nullptr, HelpOption},
+    {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -59,6 +61,7 @@ struct Reading {
     bool releaseGiven = false;
     bool speedGiven = false;
     bool helpAsked = false;
+    bool versionAsked = false;
 };
 
 // Empty when the option's value is valid.
@@ -99,6 +102,9 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
         return {};
     case HelpOption:
         reading.helpAsked = true;
+        return {};
+    case VersionOption:
+        reading.versionAsked = true;
         return {};
     }
     return {};
@@ -149,6 +155,10 @@ ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
     ParsedArguments parsed;
     if (reading.helpAsked) {
         parsed.action = ParsedArguments::Action::ShowHelp;
+        return parsed;
+    }
+    if (reading.versionAsked) {
+        parsed.action = ParsedArguments::Action::ShowVersion;
         return parsed;
     }
     const int fileCount = argc - optind;

@@ -21,7 +21,7 @@ struct SendOptions {
 };
 
 struct ParsedArguments {
-    enum class Action { Send, ShowHelp, UsageError };
+    enum class Action { Send, ShowHelp, ShowVersion, UsageError };
     Action action = Action::UsageError;
     SendOptions options;
     // Why the command line is refused, for Action::UsageError.

@@ -1,5 +1,7 @@
 #include "SenderTexts.h"
 
+#include "ProjectVersion.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -23,7 +25,7 @@ std::string Usage()
 {
     return
         "Usage: tavinel-send --release 1.8|1.7|1.6 --port PORT [OPTIONS] FILE\n"
-        "       tavinel-send --release 1.8|1.7|1.6 --virtual COMn [OPTIONS] FILE\n"
+        "  or:  tavinel-send --release 1.8|1.7|1.6 --virtual COMn [OPTIONS] FILE\n"
         "\n"
         "Sends FILE framed the way a Tavinel sender of that release frames it, to\n"
         "check a cable and a setup between two machines, or to watch the receiver\n"
@@ -44,6 +46,7 @@ std::string Usage()
         "  --force          with --virtual: replace a port map entry that points\n"
         "                   elsewhere; it is put back afterwards\n"
         "  -h, --help       show this help\n"
+        "  --version        show the version\n"
         "\n"
         "Examples:\n"
         "  Through a cable, the receiver already waiting on the other machine:\n"
@@ -54,6 +57,11 @@ std::string Usage()
         "    tavinel-send --release 1.7 --virtual COM2 notes.txt\n"
         "\n"
         "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n";
+}
+
+std::string Version()
+{
+    return ProjectVersion::VersionLine("tavinel-send") + "\n";
 }
 
 std::string TryHelp()

@@ -7,6 +7,7 @@
 namespace SenderText {
 
 std::string Usage();
+std::string Version();
 std::string TryHelp();
 // A failure or a refused command line as the user reads it.
 std::string Error(const std::string& message);

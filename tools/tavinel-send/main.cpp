@@ -12,6 +12,9 @@ int main(int argc, char** argv)
     case ParsedArguments::Action::ShowHelp:
         std::cout << SenderText::Usage();
         return ExitSuccess;
+    case ParsedArguments::Action::ShowVersion:
+        std::cout << SenderText::Version();
+        return ExitSuccess;
     case ParsedArguments::Action::UsageError:
         std::cerr << SenderText::Error(parsed.error) << '\n' << SenderText::TryHelp() << '\n';
         return ExitUsage;
