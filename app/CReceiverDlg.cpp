@@ -81,6 +81,7 @@ void CReceiverDlg::BuildControls()
     variantList = Control<QComboBox>(controls, VariantListId);
     aboutButton = Control<QPushButton>(controls, AboutButtonId);
     interfaceList = Control<QComboBox>(controls, InterfaceListId);
+    statusPurpose = status->accessibleDescription();
     display = std::make_unique<PacedDisplay>(status, progress);
 }
 
@@ -172,6 +173,7 @@ void CReceiverDlg::OnReceiveClicked()
     if (receptionOnStack)
         return;
     receiveButton->setText(ReceiverText::Stop);
+    SetStatusDetail({});
     running = 1;
     SetSettingControlsEnabled(false);
     // Set before the first drain: a Stop and a new click handled there must
@@ -277,6 +279,12 @@ void CReceiverDlg::SetDestinationPath(const std::string& path)
 void CReceiverDlg::SetStatusText(const std::string& text)
 {
     display->SetText(QString::fromStdString(text));
+}
+
+void CReceiverDlg::SetStatusDetail(const QString& detail)
+{
+    status->setAccessibleDescription(detail.isEmpty() ? statusPurpose
+                                                      : statusPurpose + " : " + detail);
 }
 
 void CReceiverDlg::SetByteCountText(const std::string& text)

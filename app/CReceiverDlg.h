@@ -40,6 +40,10 @@ public:
     void OnVariantChanged(int selection);
     // A command of the window menu: the About entry, or the usual ones.
     void OnSysCommand(int command);
+    // More than the status text says, such as why a port failed: told to
+    // assistive technology after the status line's purpose, until the next
+    // reception starts. Empty leaves the purpose alone.
+    void SetStatusDetail(const QString& detail);
 
     // ReceptionHost
     int SpeedSelection() const override;
@@ -90,6 +94,7 @@ private:
     QPushButton* byteCountButton = nullptr;
     QProgressBar* progress = nullptr;
     QLabel* status = nullptr;
+    QString statusPurpose;
     QLineEdit* pathField = nullptr;
     QPushButton* fileButton = nullptr;
     QComboBox* portList = nullptr;

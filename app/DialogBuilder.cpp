@@ -95,6 +95,7 @@ QWidget* CreatePicture(const ControlTemplate& control, const BuildContext& conte
     auto* label = new QLabel(&context.dialog);
     const QPixmap pixmap(control.picture);
     label->setPixmap(pixmap);
+    label->setAccessibleName(control.text);
     MakeSunken(*label, control.style);
     const int frame = 2 * label->frameWidth();
     const QPoint position = DialogUnitsToPixels(control.rect, context.base).topLeft();
@@ -148,6 +149,26 @@ QWidget* CreateControl(const ControlTemplate& control, const BuildContext& conte
     qFatal("Dialog control %d has an unknown kind \"%s\"", control.id, qPrintable(control.kind));
 }
 
+// A list's or an edit field's visible text is its value, so Qt on Linux
+// names it by a label whose buddy it is, and tells the list's current item as
+// its name. The window shows no such labels (the layout makes the purpose
+// plain to the eye), so a hidden one carries the purpose for the ear.
+void LabelForAssistiveTechnology(QWidget& control, const QString& purpose, QDialog& dialog)
+{
+    auto* label = new QLabel(purpose, &dialog);
+    label->setBuddy(&control);
+    label->hide();
+}
+
+void Describe(QWidget& widget, const ControlTemplate& control, QDialog& dialog)
+{
+    if (control.description.isEmpty())
+        return;
+    widget.setAccessibleDescription(control.description);
+    if (control.kind == "dropDownList" || control.kind == "edit")
+        LabelForAssistiveTechnology(widget, control.description, dialog);
+}
+
 // The file chooser is driven without a widget of its own.
 bool HasWidget(const ControlTemplate& control)
 {
@@ -169,7 +190,7 @@ QHash<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTe
         if (!HasWidget(control))
             continue;
         QWidget* widget = CreateControl(control, context);
-        widget->setAccessibleName(control.accessibleName);
+        Describe(*widget, control, dialog);
         if (control.id != -1)
             widgets.insert(control.id, widget);
     }

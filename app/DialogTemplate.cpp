@@ -38,7 +38,7 @@ ControlTemplate Control(const QJsonObject& object)
     control.rect = Rect(object.value("rect"));
     control.style = Strings(object.value("style"));
     control.picture = object.value("picture").toString();
-    control.accessibleName = object.value("accessibleName").toString();
+    control.description = object.value("description").toString();
     return control;
 }
 

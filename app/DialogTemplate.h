@@ -15,12 +15,14 @@
 struct ControlTemplate {
     int id = -1; // -1: a control nothing addresses, like the About box's texts
     QString kind;
-    QString text;
+    QString text; // for a picture, what it shows, in words
     QStringList items;
     QRect rect; // dialog units; for a drop-down list, the height when dropped
     QStringList style;
     QString picture; // resource path
-    QString accessibleName;
+    // What the control is for, told to assistive technology; its name there
+    // is what it shows.
+    QString description;
 };
 
 // Dialog styles: "toolWindow", "noSystemMenu", "systemMenu", "minimizeBox".

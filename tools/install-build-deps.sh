@@ -9,6 +9,8 @@ packages=(
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc
+    # the accessibility tests switch Qt's accessibility on as a screen reader would
+    qt6-base-private-dev
     # the install tests: validators, and the .deb's library dependency scan
     desktop-file-utils appstream dpkg-dev file
 )

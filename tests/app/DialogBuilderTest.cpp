@@ -93,21 +93,21 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         int id;
         const char* className;
         const char* text;
-        const char* accessibleName;
+        const char* description;
     } cases[] = {
         {1001, "QPushButton", "0 octets", "Nombre d'octets a recevoir"},
-        {1002, "QProgressBar", "", "Progression"},
+        {1002, "QProgressBar", "", "Progression de la reception"},
         {1003, "QLabel", "", "Etat de la reception"},
         {1004, "QLineEdit", "", "Fichier de destination"},
         {1005, "QPushButton", "Fichier...", "Choisir le fichier de destination"},
-        {1006, "QComboBox", "COM1", "Port de communication"},
-        {1007, "QPushButton", "Recevoir", "Recevoir ou stopper"},
+        {1006, "QComboBox", "COM1", "Port"},
+        {1007, "QPushButton", "Recevoir", "Recevoir ou stopper la reception"},
         {1008, "none", "", ""},
-        {1009, "QComboBox", "115200 bps", "Vitesse de la ligne"},
-        {1010, "QLabel", "", "Tavinel"},
+        {1009, "QComboBox", "115200 bps", "Vitesse"},
+        {1010, "QLabel", "", ""},
         {1011, "QComboBox", "Tavinel 1.8", "Version de l'emetteur"},
-        {1012, "QPushButton", "A propos de Tavinel Receiver", "A propos de Tavinel Receiver"},
-        {1013, "QComboBox", "FXI", "Type d'interface"},
+        {1012, "QPushButton", "A propos de Tavinel Receiver", "Ouvrir la fenetre A propos"},
+        {1013, "QComboBox", "FXI", "Interface"},
     };
     for (const auto& c : cases) {
         const QWidget* widget = controls.value(c.id);
@@ -125,7 +125,9 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         if (auto* combo = qobject_cast<const QComboBox*>(widget))
             text = combo->currentText();
         QVERIFY2(text == c.text, qPrintable(trace));
-        QVERIFY2(widget->accessibleName() == c.accessibleName, qPrintable(trace));
+        // The name is what the control shows; a fixed one would hide it.
+        QVERIFY2(widget->accessibleName().isEmpty() || c.id == 1010, qPrintable(trace));
+        QVERIFY2(widget->accessibleDescription() == c.description, qPrintable(trace));
     }
     QCOMPARE(controls.size(), 12);
 
@@ -274,6 +276,8 @@ void DialogBuilderTest::FitsEveryTextInItsControl()
         QDialog dialog;
         BuildDialog(dialog, LoadDialogTemplate(templateId));
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isHidden())
+                continue;
             const int width = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(width <= label->contentsRect().width(), qPrintable(label->text()));
         }

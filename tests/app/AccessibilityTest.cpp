@@ -1,0 +1,297 @@
+#include "CAboutBox.h"
+#include "ObservedReceiver.h"
+#include "PtyPair.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// What each control is for, written here once more on purpose: a wrong
+// template is caught.
+const struct {
+    int id;
+    const char* purpose;
+} Purposes[] = {
+    {ByteCountButton, "Nombre d'octets a recevoir"},
+    {Status, "Etat de la reception"},
+    {PathField, "Fichier de destination"},
+    {PortList, "Port"},
+    {SpeedList, "Vitesse"},
+    {VariantList, "Version de l'emetteur"},
+    {InterfaceList, "Interface"},
+};
+
+QString AccessibleText(QWidget* widget, QAccessible::Text text)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QString("(no interface)");
+}
+
+QString VisibleText(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    return {};
+}
+
+// What a screen reader would get wrong about the window, one line a fault.
+QStringList AccessibilityFaults(const ObservedReceiver& receiver)
+{
+    QStringList faults;
+    const auto fault = [&](int id, const QString& what, const QString& got, const QString& wanted) {
+        if (got != wanted)
+            faults.append(QString("%1 %2: \"%3\", not \"%4\"").arg(id).arg(what, got, wanted));
+    };
+    for (const int id : {ByteCountButton, Status, ReceiveButton, FileButton, AboutButton, PortList,
+                         SpeedList, VariantList, InterfaceList}) {
+        QWidget* widget = receiver.GetDlgItem(id);
+        fault(id, "name", AccessibleText(widget, QAccessible::Name), VisibleText(widget));
+    }
+    for (const auto& row : Purposes) {
+        QWidget* widget = receiver.GetDlgItem(row.id);
+        fault(row.id, "description", AccessibleText(widget, QAccessible::Description), row.purpose);
+        if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QLineEdit*>(widget))
+            continue;
+        // Lists and edit fields show a value, and are told by their label.
+        const auto labels = QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label);
+        fault(row.id, "label", labels.size() == 1 ? labels.first().first->text(QAccessible::Name) : "",
+              row.purpose);
+    }
+    QWidget* path = receiver.GetDlgItem(PathField);
+    fault(PathField, "value", AccessibleText(path, QAccessible::Value),
+          receiver.Item<QLineEdit>(PathField)->text());
+    return faults;
+}
+
+// Every event that assistive technology would be sent, with the name that
+// its object had then.
+struct Announcement {
+    QObject* object;
+    QAccessible::Event type;
+    QString name;
+};
+std::vector<Announcement> announcements;
+
+void RecordAnnouncement(QAccessibleEvent* event)
+{
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    announcements.push_back(
+        {event->object(), event->type(), accessible ? accessible->text(QAccessible::Name) : QString()});
+}
+
+std::vector<QString> NamesAnnounced(QObject* object)
+{
+    std::vector<QString> names;
+    for (const Announcement& announcement : announcements) {
+        if (announcement.object == object && announcement.type == QAccessible::NameChanged)
+            names.push_back(announcement.name);
+    }
+    return names;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PtyPair> line;
+    std::unique_ptr<TempPortMap> portMap;
+    std::unique_ptr<TempFolder> folder;
+
+    QString Destination() const { return QString::fromStdString(folder->Path("received.bin")); }
+
+private slots:
+    void initTestCase()
+    {
+        // Events reach assistive technology only while a client listens; the
+        // offscreen platform has none, so the test stands in for one.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        QAccessible::installUpdateHandler(RecordAnnouncement);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
+    void init()
+    {
+        line = std::make_unique<PtyPair>();
+        portMap = std::make_unique<TempPortMap>();
+        portMap->Point("COM2", line->SlavePath());
+        folder = std::make_unique<TempFolder>();
+        announcements.clear();
+    }
+
+    void cleanup()
+    {
+        folder.reset();
+        portMap.reset();
+        line.reset();
+    }
+
+    void namesAreTheVisibleTextsAtEachStage_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("hangUp");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("receiveButton");
+        QTest::addColumn<QString>("byteCount");
+        QTest::newRow("idle") << "" << false << "En attente d'une commande" << "Recevoir" << "Taille inconnue";
+        QTest::newRow("waiting") << "Attente" << false << "Attente de la communication... (Version 1.8)"
+                                 << "Stopper" << "Taille inconnue";
+        QTest::newRow("receiving") << "Reception: " << false << "Reception: 1024/10000 Octets Recus" << "Stopper"
+                                   << "10000 octets";
+        QTest::newRow("done") << "end" << false << "Termine" << "Recevoir" << "Taille inconnue";
+        QTest::newRow("error") << "end" << true << "Erreur de reception" << "Recevoir" << "Taille inconnue";
+    }
+
+    void namesAreTheVisibleTextsAtEachStage()
+    {
+        QFETCH(QString, stage);
+        QFETCH(bool, hangUp);
+        QFETCH(QString, status);
+        QFETCH(QString, receiveButton);
+        QFETCH(QString, byteCount);
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(Destination());
+        QStringList faults;
+        QStringList names;
+        bool seen = false;
+        const auto look = [&] {
+            faults = AccessibilityFaults(receiver);
+            for (const int id : {Status, ReceiveButton, ByteCountButton})
+                names.append(AccessibleText(receiver.GetDlgItem(id), QAccessible::Name));
+        };
+        if (!hangUp)
+            receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10000)));
+        receiver.onStatus = [&](const std::string& text) {
+            if (seen || stage.isEmpty() || !QString::fromStdString(text).startsWith(stage))
+                return;
+            seen = true;
+            // The status line shows a text at most once per frame.
+            QVERIFY(QTest::qWaitFor([&] { return receiver.StatusText() == status; }));
+            look();
+            if (stage == "Attente")
+                receiver.Item<QPushButton>(ReceiveButton)->click();
+        };
+        if (hangUp)
+            receiver.onStatus = [&](const std::string& text) {
+                if (text.rfind("Attente", 0) == 0)
+                    Soon([&] { line->HangUp(); }, 20);
+            };
+        if (!stage.isEmpty())
+            receiver.Item<QPushButton>(ReceiveButton)->click();
+        if (stage.isEmpty() || stage == "end")
+            look();
+
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QCOMPARE(names, (QStringList{status, receiveButton, byteCount}));
+    }
+
+    void changesAreAnnouncedAsShown()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(Destination());
+        receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10000)));
+        announcements.clear();
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+
+        // A text is announced as it is shown: the paced status line may skip
+        // one, never tell one that was not set, and ends on the last.
+        const std::vector<QString> statuses = NamesAnnounced(receiver.GetDlgItem(Status));
+        QVERIFY(!statuses.empty());
+        QCOMPARE(statuses.back(), QString("Termine"));
+        auto set = receiver.statuses.begin();
+        for (const QString& announced : statuses) {
+            set = std::find(set, receiver.statuses.end(), announced.toStdString());
+            QVERIFY2(set != receiver.statuses.end(), qPrintable(announced));
+        }
+
+        const struct {
+            int id;
+            std::vector<QString> names;
+        } buttons[] = {
+            {ReceiveButton, {"Stopper", "Recevoir"}},
+            {ByteCountButton, {"10000 octets", "Taille inconnue"}},
+        };
+        for (const auto& button : buttons)
+            QCOMPARE(NamesAnnounced(receiver.GetDlgItem(button.id)), button.names);
+
+        const auto progressChanges = std::count_if(announcements.begin(), announcements.end(), [&](const Announcement& a) {
+            return a.object == receiver.GetDlgItem(Progress) && a.type == QAccessible::ValueChanged;
+        });
+        QVERIFY(progressChanges >= 2);
+    }
+
+    void progressBarTellsItsValue()
+    {
+        ObservedReceiver receiver;
+        receiver.SetProgressRange(4000);
+        receiver.SetProgressPosition(1024);
+        receiver.SetStatusText("Reception: 1024 octets");
+        QVERIFY(QTest::qWaitFor([&] { return receiver.Item<QProgressBar>(Progress)->value() == 1024; }));
+        QAccessibleValueInterface* value =
+            QAccessible::queryAccessibleInterface(receiver.GetDlgItem(Progress))->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 1024);
+        QCOMPARE(value->maximumValue().toInt(), 4000);
+    }
+
+    void aboutBoxTellsWhatItShows()
+    {
+        CAboutBox about(nullptr);
+        const struct {
+            const char* name;
+            const char* description;
+        } expected[] = {
+            {"Tavinel version 1.3", ""},
+            {"(c) 2026 Tavinel", "Mention legale"},
+            {"contact@tavinel.example", "Adresse de contact"},
+            {"Tavinel Receiver", ""},
+        };
+        const QList<QLabel*> labels = about.findChildren<QLabel*>();
+        QCOMPARE(labels.size(), qsizetype(std::size(expected)));
+        for (qsizetype index = 0; index < labels.size(); ++index) {
+            const QString trace = QString("About box control %1").arg(index);
+            QVERIFY2(AccessibleText(labels[index], QAccessible::Name) == expected[index].name, qPrintable(trace));
+            QVERIFY2(AccessibleText(labels[index], QAccessible::Description) == expected[index].description,
+                     qPrintable(trace));
+        }
+    }
+
+    void statusDetailFollowsThePurposeUntilTheNextReception()
+    {
+        ObservedReceiver receiver;
+        QWidget* status = receiver.GetDlgItem(Status);
+        receiver.SetStatusDetail("COM2 est ouvert par un autre programme");
+        QCOMPARE(AccessibleText(status, QAccessible::Description),
+                 QString("Etat de la reception : COM2 est ouvert par un autre programme"));
+        QVERIFY(std::any_of(announcements.begin(), announcements.end(), [&](const Announcement& a) {
+            return a.object == status && a.type == QAccessible::DescriptionChanged;
+        }));
+
+        receiver.Item<QLineEdit>(PathField)->setText(Destination());
+        receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10)));
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QCOMPARE(AccessibleText(status, QAccessible::Description), QString("Etat de la reception"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
