@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev
+    # the tools' SHA-256
+    libssl-dev
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc
