@@ -83,20 +83,19 @@ private:
         if (options.release != Release::Tavinel18)
             Say(SenderText::CountToType(file.Size()));
 
-        const int code = SendToReceiver(line);
-        entry.Remove();
-        Say(entry.Previous().empty() ? SenderText::EntryRemoved(com)
-                                     : SenderText::EntryRestored(com, entry.Previous()));
-        return code;
+        return SendToReceiver(line, entry);
     }
 
-    int SendToReceiver(SendingLine& line)
+    int SendToReceiver(SendingLine& line, PortMapEntry& entry)
     {
         const std::string& com = options.virtualCom;
         Say(SenderText::WaitingForReceiver(com));
-        if (line.WaitForReceiver() != SendingLine::Outcome::Done)
+        if (line.WaitForReceiver() != SendingLine::Outcome::Done) {
+            RemoveEntry(entry);
             return Fail(SenderText::StoppedWaiting());
+        }
         Say(SenderText::ReceiverOpened(com));
+        RemoveEntry(entry);
         AnnounceTransfer(com);
         const int code = SendAndReport(line, com);
         if (code != ExitSuccess)
@@ -110,6 +109,16 @@ private:
         default:
             return Fail(SenderText::StoppedBeforeClose(com));
         }
+    }
+
+    // Once the receiver holds the line, the entry has served: taken away at
+    // once, a receiver that opens COMn again for its next file (as
+    // tavinel-receive --repeat does) cannot find this finished line.
+    void RemoveEntry(PortMapEntry& entry)
+    {
+        entry.Remove();
+        Say(entry.Previous().empty() ? SenderText::EntryRemoved(options.virtualCom)
+                                     : SenderText::EntryRestored(options.virtualCom, entry.Previous()));
     }
 
     void AnnounceTransfer(const std::string& label)
