@@ -1,12 +1,10 @@
 #pragma once
 
+#include "ReceptionSettings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-// The byte counts a user may ask for.
-inline constexpr int32_t ByteCountMinimum = 0;
-inline constexpr int32_t ByteCountMaximum = 1048576;
 
 // Reads the byte-count field's text as a decimal integer, the way the
 // receiver always has: only the first 31 characters count, blanks and tabs

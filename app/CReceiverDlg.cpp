@@ -5,6 +5,7 @@
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
 #include "ReceiverTexts.h"
+#include "ReleaseFraming.h"
 #include "RunReception.h"
 #include "StringTable.h"
 
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -45,10 +47,7 @@ constexpr int AboutEntryStringId = 101;
 constexpr int AboutCommand = 0x0010;
 constexpr int MinimiseCommand = 0xF020;
 constexpr int CloseCommand = 0xF060;
-constexpr int Tavinel18 = 0;
-constexpr int Tavinel16 = 2;
-constexpr int Speed115200 = 0;
-constexpr int Speed38400 = 2;
+constexpr const char* DefaultPort = "COM2";
 
 template <typename Widget>
 Widget* Control(const QHash<int, QWidget*>& controls, int id)
@@ -83,6 +82,37 @@ void CReceiverDlg::BuildControls()
     interfaceList = Control<QComboBox>(controls, InterfaceListId);
     statusPurpose = status->accessibleDescription();
     display = std::make_unique<PacedDisplay>(status, progress);
+    GiveItemsTheirValues();
+}
+
+// The release and speed lists name their items; each item carries the value
+// its name stands for, so that no code depends on the lists' order.
+void CReceiverDlg::GiveItemsTheirValues()
+{
+    for (int item = 0; item < variantList->count(); ++item) {
+        const std::optional<ProtocolVariant> variant = VariantNamed(variantList->itemText(item).toStdString());
+        if (!variant)
+            qFatal("The release list names an unknown release");
+        variantList->setItemData(item, static_cast<int>(*variant));
+    }
+    for (int item = 0; item < speedList->count(); ++item) {
+        const std::string text = speedList->itemText(item).toStdString();
+        const auto speed = std::find_if(LineSpeeds.begin(), LineSpeeds.end(),
+                                        [&](uint32_t bitsPerSecond) { return SpeedText(bitsPerSecond) == text; });
+        if (speed == LineSpeeds.end())
+            qFatal("The speed list names an unknown speed");
+        speedList->setItemData(item, static_cast<int>(speed - LineSpeeds.begin()));
+    }
+}
+
+ProtocolVariant CReceiverDlg::CurrentVariant() const
+{
+    return static_cast<ProtocolVariant>(variantList->currentData().toInt());
+}
+
+void CReceiverDlg::SelectSpeed(uint32_t bitsPerSecond)
+{
+    speedList->setCurrentIndex(speedList->findData(SpeedIndexOf(bitsPerSecond).value_or(-1)));
 }
 
 void CReceiverDlg::ConnectHandlers()
@@ -145,13 +175,12 @@ void CReceiverDlg::OnInitDialog()
 {
     BuildWindowMenu();
     SetStatusText(ReceiverText::Idle);
-    portList->setCurrentIndex(1);
-    speedList->setCurrentIndex(Speed115200);
-    speedTable = LineSpeeds;
+    portList->setCurrentIndex(portList->findText(DefaultPort));
+    SelectSpeed(DefaultLineSpeed(ProtocolVariant::Tavinel18));
     running = 0;
     byteCount = 0;
-    variantList->setCurrentIndex(Tavinel18);
-    interfaceList->setCurrentIndex(0);
+    variantList->setCurrentIndex(variantList->findData(static_cast<int>(ProtocolVariant::Tavinel18)));
+    interfaceList->setCurrentIndex(interfaceList->findText(QString::fromUtf8(InterfaceName::Fxi)));
     byteCountButton->setText(ReceiverText::UnknownSize);
     byteCountButton->setFocus();
 }
@@ -180,7 +209,9 @@ void CReceiverDlg::OnReceiveClicked()
     // not run a reception of their own ahead of this one.
     receptionOnStack = true;
     DrainMessages();
-    RunReception(*this);
+    const ReceptionSettings settings = Settings();
+    destinationPath = QString::fromStdString(settings.destinationPath);
+    RunReception(*this, settings);
     receptionOnStack = false;
     display->Flush();
 }
@@ -192,7 +223,7 @@ void CReceiverDlg::ResetControls()
     SetSettingControlsEnabled(true);
     display->Flush();
     progress->setValue(0);
-    if (variantList->currentIndex() == Tavinel18)
+    if (CurrentVariant() == ProtocolVariant::Tavinel18)
         byteCountButton->setText(ReceiverText::UnknownSize);
     DrainMessages();
     portInput.reset();
@@ -204,7 +235,7 @@ void CReceiverDlg::SetSettingControlsEnabled(bool enabled)
     byteCountButton->setEnabled(enabled);
     pathField->setEnabled(enabled);
     fileButton->setEnabled(enabled);
-    speedList->setEnabled(enabled && variantList->currentIndex() != Tavinel16);
+    speedList->setEnabled(enabled && FramingOf(CurrentVariant()).fixedSpeed == 0);
     portList->setEnabled(enabled);
     variantList->setEnabled(enabled);
     interfaceList->setEnabled(enabled);
@@ -213,7 +244,7 @@ void CReceiverDlg::SetSettingControlsEnabled(bool enabled)
 
 void CReceiverDlg::OnByteCountClicked()
 {
-    if (variantList->currentIndex() == Tavinel18)
+    if (CurrentVariant() == ProtocolVariant::Tavinel18)
         return;
     if (byteCountDlg.exec() == QDialog::Accepted)
         byteCount = byteCountDlg.value;
@@ -237,43 +268,25 @@ void CReceiverDlg::OnChooseFileClicked()
 
 void CReceiverDlg::OnVariantChanged(int selection)
 {
-    if (selection == Tavinel18)
+    const auto variant = static_cast<ProtocolVariant>(variantList->itemData(selection).toInt());
+    if (variant == ProtocolVariant::Tavinel18)
         byteCountButton->setText(ReceiverText::UnknownSize);
     else
         ShowByteCount();
-    const bool fixedSpeed = selection == Tavinel16;
-    speedList->setCurrentIndex(fixedSpeed ? Speed38400 : Speed115200);
-    speedList->setEnabled(!fixedSpeed);
+    SelectSpeed(DefaultLineSpeed(variant));
+    speedList->setEnabled(FramingOf(variant).fixedSpeed == 0);
 }
 
-int CReceiverDlg::SpeedSelection() const
+ReceptionSettings CReceiverDlg::Settings() const
 {
-    return speedList->currentIndex();
-}
-
-int CReceiverDlg::InterfaceSelection() const
-{
-    return interfaceList->currentIndex();
-}
-
-int CReceiverDlg::VariantSelection() const
-{
-    return variantList->currentIndex();
-}
-
-std::string CReceiverDlg::PortText() const
-{
-    return portList->currentText().toStdString();
-}
-
-std::string CReceiverDlg::PathText() const
-{
-    return pathField->text().toStdString();
-}
-
-void CReceiverDlg::SetDestinationPath(const std::string& path)
-{
-    destinationPath = QString::fromStdString(path);
+    ReceptionSettings settings;
+    settings.variant = CurrentVariant();
+    settings.portName = portList->currentText().toStdString();
+    settings.speedIndex = speedList->currentData().toInt();
+    settings.interfaceName = interfaceList->currentText().toStdString();
+    settings.byteCount = byteCount;
+    settings.destinationPath = pathField->text().toStdString();
+    return settings;
 }
 
 void CReceiverDlg::SetStatusText(const std::string& text)
@@ -316,8 +329,8 @@ void CReceiverDlg::WaitForInputOrEvent()
 {
     // Sleeps in the event loop until a window event or the port (bytes or a
     // hang-up) wakes it.
-    if (!portInput || portInput->socket() != link.handle)
-        portInput = std::make_unique<QSocketNotifier>(link.handle, QSocketNotifier::Read);
+    if (!portInput || portInput->socket() != link.Descriptor())
+        portInput = std::make_unique<QSocketNotifier>(link.Descriptor(), QSocketNotifier::Read);
     portInput->setEnabled(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     portInput->setEnabled(false);

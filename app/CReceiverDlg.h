@@ -4,12 +4,12 @@
 #include "CCommonDialog1.h"
 #include "PacedDisplay.h"
 #include "ReceptionHost.h"
+#include "ReceptionSettings.h"
 #include "SerialLink.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QSocketNotifier>
-#include <array>
 #include <memory>
 #include <cstdint>
 
@@ -45,15 +45,11 @@ public:
     // reception starts. Empty leaves the purpose alone.
     void SetStatusDetail(const QString& detail);
 
+    // The settings a reception started now would take, read from the
+    // values the lists' items carry.
+    ReceptionSettings Settings() const;
+
     // ReceptionHost
-    int SpeedSelection() const override;
-    int InterfaceSelection() const override;
-    int VariantSelection() const override;
-    std::string PortText() const override;
-    std::string PathText() const override;
-    void SetDestinationPath(const std::string& path) override;
-    int32_t ByteCount() const override { return byteCount; }
-    uint32_t LineSpeed(int speedIndex) const override { return speedTable.at(speedIndex); }
     void SetStatusText(const std::string& text) override;
     void SetByteCountText(const std::string& text) override;
     void SetProgressRange(uint32_t upper) override;
@@ -65,20 +61,19 @@ public:
     CSerialLink& Link() override { return link; }
     void ShowFileError(const std::string& message) override;
 
-    CByteCountDlg byteCountDlg;
-    CSerialLink link;
-    int32_t byteCount = 0;
-    QString destinationPath;
-    std::array<uint32_t, 6> speedTable{};
-    int running = 0;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tests read and set the window's state through this, and only this.
+    friend class ReceiverDlgSeam;
+
     void BuildControls();
+    void GiveItemsTheirValues();
+    ProtocolVariant CurrentVariant() const;
+    void SelectSpeed(uint32_t bitsPerSecond);
     void BuildWindowMenu();
     QAction* AddWindowMenuItem(const QString& text, int command);
     void ShowWindowMenu(const QPoint& where);
@@ -89,6 +84,12 @@ private:
     void ShowByteCount();
     void ShowHelpFailure();
     void CentreOnScreen();
+
+    CByteCountDlg byteCountDlg;
+    CSerialLink link;
+    int32_t byteCount = 0;
+    QString destinationPath;
+    int running = 0;
 
     QHash<int, QWidget*> controls;
     QPushButton* byteCountButton = nullptr;

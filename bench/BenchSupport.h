@@ -3,6 +3,8 @@
 // What both benchmarks share: the transfer, a pseudo-terminal line with a
 // fast sender, the plain-copy limit and the clocks.
 
+#include "FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -61,22 +63,6 @@ inline std::vector<unsigned char> Release18Transfer()
     }
     return bytes;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (descriptor >= 0)
-            close(descriptor);
-    }
-    int Get() const { return descriptor; }
-
-private:
-    int descriptor;
-};
 
 // A serial line stand-in. The receiver's side is raw from the start, so the
 // sender may write before anyone opens it.
@@ -168,8 +154,8 @@ inline void CopyFromLine(int port, int file, size_t total)
 inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination)
 {
     Line line;
-    const Descriptor port(open(line.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    const Descriptor file(open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    const FileDescriptor port(open(line.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (port.Get() < 0 || file.Get() < 0)
         throw std::runtime_error("plain copy: cannot open the line or the file");
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);

@@ -12,6 +12,7 @@
 #include "BenchReport.h"
 #include "BenchSupport.h"
 #include "ReceptionHost.h"
+#include "ReceptionSettings.h"
 #include "RunReception.h"
 #include "SerialLink.h"
 
@@ -25,10 +26,12 @@ namespace {
 // timer standing for the user's Stop.
 class BenchHost : public ReceptionHost {
 public:
-    BenchHost(std::string portPath, std::string destination)
-        : portPath(std::move(portPath)), destination(std::move(destination)),
-          stopTimer(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+    BenchHost(const std::string& portPath, const std::string& destination)
+        : stopTimer(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
     {
+        settings.portName = portPath;
+        settings.interfaceName = InterfaceName::Sb87;
+        settings.destinationPath = destination;
     }
 
     void StopAfter(std::chrono::seconds delay)
@@ -38,15 +41,7 @@ public:
         timerfd_settime(stopTimer.Get(), 0, &when, nullptr);
     }
 
-    int SpeedSelection() const override { return 0; }
-    int InterfaceSelection() const override { return 1; }
-    int VariantSelection() const override { return 0; }
-    std::string PortText() const override { return portPath; }
-    std::string PathText() const override { return destination; }
-    void SetDestinationPath(const std::string&) override {}
-    int32_t ByteCount() const override { return 0; }
-    uint32_t LineSpeed(int) const override { return 115200; }
-
+    
     void SetStatusText(const std::string& text) override { status = text; }
     void SetByteCountText(const std::string&) override {}
     void SetProgressRange(uint32_t) override {}
@@ -55,7 +50,7 @@ public:
     void DrainMessages() override {}
     void WaitForInputOrEvent() override
     {
-        std::array<pollfd, 2> sources{{{link.handle, POLLIN, 0}, {stopTimer.Get(), POLLIN, 0}}};
+        std::array<pollfd, 2> sources{{{link.Descriptor(), POLLIN, 0}, {stopTimer.Get(), POLLIN, 0}}};
         poll(sources.data(), sources.size(), -1);
         if (sources[1].revents & POLLIN)
             running = false;
@@ -69,12 +64,11 @@ public:
     CSerialLink& Link() override { return link; }
     void ShowFileError(const std::string& message) override { status = message; }
 
+    ReceptionSettings settings;
     std::string status;
 
 private:
-    std::string portPath;
-    std::string destination;
-    Descriptor stopTimer;
+    FileDescriptor stopTimer;
     CSerialLink link;
     bool running = true;
 };
@@ -86,7 +80,7 @@ Throughput Reception(const std::vector<unsigned char>& transfer, const std::stri
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
     std::thread sender([&] { line.Send(transfer); });
-    RunReception(host);
+    RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     sender.join();
@@ -104,7 +98,7 @@ double IdleWaitProcessorShare(const std::string& destination)
     host.StopAfter(std::chrono::seconds(2));
     const double processorBefore = ProcessorSeconds(RUSAGE_SELF);
     const Clock::time_point start = Clock::now();
-    RunReception(host);
+    RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_SELF) - processorBefore;
     if (host.status != "Termine")

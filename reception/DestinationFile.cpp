@@ -1,5 +1,7 @@
 #include "DestinationFile.h"
 
+#include "DescriptorIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -38,26 +40,23 @@ std::string MessageFor(int error, const std::string& path)
 
 } // namespace
 
-DestinationFile::~DestinationFile()
-{
-    Close();
-}
-
 bool DestinationFile::Create(const std::string& path)
 {
+    Close();
     fullPath = AbsolutePath(path);
     // Non-blocking only while opening: a named pipe with no reader must
     // fail here rather than hang the window.
-    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (descriptor < 0) {
+    descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!descriptor.IsOpen()) {
         lastError = errno;
         return false;
     }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    const int file = descriptor.Get();
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     struct stat info;
-    const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    const bool emptied = locked && fstat(descriptor, &info) == 0
-        && (!S_ISREG(info.st_mode) || ftruncate(descriptor, 0) == 0);
+    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0;
+    const bool emptied = locked && fstat(file, &info) == 0
+        && (!S_ISREG(info.st_mode) || ftruncate(file, 0) == 0);
     if (!emptied) {
         lastError = errno;
         Close();
@@ -68,25 +67,15 @@ bool DestinationFile::Create(const std::string& path)
 
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t written = write(descriptor, bytes + done, count - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            lastError = written < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<size_t>(written);
-    }
+    const size_t done = WriteAll(descriptor.Get(), bytes, count);
+    if (done < count)
+        lastError = errno;
     return done;
 }
 
 void DestinationFile::Close()
 {
-    if (descriptor >= 0)
-        close(descriptor);
-    descriptor = -1;
+    descriptor.Reset();
 }
 
 std::string DestinationFile::ErrorMessage() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <cstddef>
 #include <string>
 
@@ -8,11 +10,8 @@
 // cannot be opened or locked is left as it was.
 class DestinationFile {
 public:
-    DestinationFile() = default;
-    DestinationFile(const DestinationFile&) = delete;
-    DestinationFile& operator=(const DestinationFile&) = delete;
-    ~DestinationFile();
-
+    // Closes any file still held first. A failure leaves nothing open and a
+    // file that was there as it was; a missing one may be left created, empty.
     bool Create(const std::string& path);
     // Writes the `count` bytes and returns how many were written: fewer on a
     // failed write, with the reason in ErrorMessage().
@@ -24,7 +23,7 @@ public:
     std::string ErrorMessage() const;
 
 private:
-    int descriptor = -1;
+    FileDescriptor descriptor;
     int lastError = 0;
     std::string fullPath;
 };

@@ -1,5 +1,7 @@
 #include "PortName.h"
 
+#include "ReceptionSettings.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -7,14 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int ComNumber(const std::string& portName)
-{
-    if (portName.size() != 4 || portName.compare(0, 3, "COM") != 0)
-        return 0;
-    const char digit = portName[3];
-    return digit >= '1' && digit <= '4' ? digit - '0' : 0;
-}
 
 bool EntryExists(const std::string& path)
 {

@@ -5,20 +5,12 @@
 
 class CSerialLink;
 
-// What a reception needs of the window that runs it. The receiver window
-// implements it; tests and the benchmark implement it with small hosts.
+// What a reception needs of the window that runs it, beyond its settings.
+// The receiver window implements it; tests and the benchmark implement it
+// with small hosts.
 class ReceptionHost {
 public:
     virtual ~ReceptionHost() = default;
-
-    virtual int SpeedSelection() const = 0;
-    virtual int InterfaceSelection() const = 0;
-    virtual int VariantSelection() const = 0;
-    virtual std::string PortText() const = 0;
-    virtual std::string PathText() const = 0;
-    virtual void SetDestinationPath(const std::string& path) = 0;
-    virtual int32_t ByteCount() const = 0;
-    virtual uint32_t LineSpeed(int speedIndex) const = 0;
 
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void SetByteCountText(const std::string& text) = 0;

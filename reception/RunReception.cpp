@@ -2,7 +2,9 @@
 
 #include "DestinationFile.h"
 #include "ReceptionHost.h"
+#include "ReceptionSettings.h"
 #include "ReceptionTexts.h"
+#include "ReleaseFraming.h"
 #include "SerialLink.h"
 
 #include <algorithm>
@@ -13,23 +15,12 @@
 
 namespace {
 
-enum Variant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
-
 // The status line and the progress move only at multiples of this count.
 constexpr uint64_t ProgressStep = 1024;
 // As much as one read may take: more than a terminal's input queue holds.
 constexpr size_t ReadSize = 64 * 1024;
 
 enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed };
-
-const char* WaitingText(int variant)
-{
-    switch (variant) {
-    case Tavinel18: return ReceptionText::WaitingVersion18;
-    case Tavinel17: return ReceptionText::WaitingVersion17;
-    default: return ReceptionText::WaitingVersion16;
-    }
-}
 
 std::string ProgressText(uint64_t sequence, uint32_t count)
 {
@@ -40,32 +31,29 @@ std::string ProgressText(uint64_t sequence, uint32_t count)
 
 class Reception {
 public:
-    explicit Reception(ReceptionHost& host) : host(host), link(host.Link()) {}
+    Reception(ReceptionHost& host, const ReceptionSettings& settings)
+        : host(host), settings(settings), framing(FramingOf(settings.variant)), link(host.Link()),
+          count(static_cast<uint32_t>(settings.byteCount))
+    {
+    }
 
     void Run()
     {
-        const int speedIndex = host.SpeedSelection();
-        const std::string path = host.PathText();
-        host.SetDestinationPath(path);
-        count = static_cast<uint32_t>(host.ByteCount());
-        const std::string interfaceName = host.InterfaceSelection() == 0 ? "FXI" : "SB 87";
-        variant = host.VariantSelection();
-
         host.SetProgressRange(100);
         host.SetProgressPosition(0);
         ShowStatus(ReceptionText::OpeningPort);
 
-        if (!link.Open(host.PortText(), host.LineSpeed(speedIndex), interfaceName)) {
+        if (!link.Open(settings.portName, LineSpeedAt(settings.speedIndex), settings.interfaceName)) {
             host.SetStatusText(ReceptionText::PortError);
             host.ResetControls();
             return;
         }
-        if (!file.Create(path)) {
+        if (!file.Create(settings.destinationPath)) {
             host.SetStatusText(ReceptionText::FileCreationError);
             host.ResetControls();
             return;
         }
-        ShowStatus(WaitingText(variant));
+        ShowStatus(framing.waitingText);
 
         Outcome outcome = ReceiveFraming();
         if (outcome == Outcome::Continue)
@@ -114,10 +102,10 @@ private:
     Outcome ReceiveFraming()
     {
         unsigned char lastByte = 0;
-        Outcome outcome = ReceiveByte(lastByte);
-        if (outcome == Outcome::Continue && variant == Tavinel16)
+        Outcome outcome = Outcome::Continue;
+        for (size_t leading = 0; leading < framing.leadingBytes && outcome == Outcome::Continue; ++leading)
             outcome = ReceiveByte(lastByte);
-        if (outcome == Outcome::Continue && variant == Tavinel18)
+        if (outcome == Outcome::Continue && framing.countFollows)
             outcome = ReceiveCount();
         return outcome;
     }
@@ -125,14 +113,13 @@ private:
     Outcome ReceiveCount()
     {
         ShowStatus(ReceptionText::ReceivingSize);
-        std::array<unsigned char, 4> countBytes{};
+        CountField countBytes{};
         for (unsigned char& byte : countBytes) {
             const Outcome outcome = ReceiveByte(byte);
             if (outcome != Outcome::Continue)
                 return outcome;
         }
-        count = countBytes[0] | countBytes[1] << 8 | countBytes[2] << 16
-            | static_cast<uint32_t>(countBytes[3]) << 24;
+        count = CountFrom(countBytes);
         host.SetByteCountText(std::to_string(count) + ReceptionText::ReceivedCountSuffix);
         host.DrainMessages();
         return Outcome::Continue;
@@ -226,15 +213,16 @@ private:
     }
 
     ReceptionHost& host;
+    const ReceptionSettings& settings;
+    const ReleaseFraming& framing;
     CSerialLink& link;
     DestinationFile file;
-    uint32_t count = 0;
-    int variant = Tavinel18;
+    uint32_t count;
 };
 
 } // namespace
 
-void RunReception(ReceptionHost& host)
+void RunReception(ReceptionHost& host, const ReceptionSettings& settings)
 {
-    Reception(host).Run();
+    Reception(host, settings).Run();
 }

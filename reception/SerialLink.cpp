@@ -1,6 +1,8 @@
 #include "SerialLink.h"
 
+#include "DescriptorIo.h"
 #include "PortName.h"
+#include "ReceptionSettings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,7 +48,7 @@ std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
     line.c_lflag &= ~(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOPRT
                       | ECHOKE | ISIG | IEXTEN | TOSTOP | XCASE);
     line.c_cflag |= CREAD | CLOCAL;
-    if (interfaceName == "SB 87")
+    if (SwitchesRtsOff(interfaceName))
         line.c_cflag &= ~CRTSCTS;
     else
         line.c_cflag |= CRTSCTS;
@@ -56,6 +59,19 @@ std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
     return line;
 }
 
+bool SettingsTook(const termios& wanted, const termios& actual)
+{
+    constexpr tcflag_t RawLocal = ICANON | ECHO | ISIG | IEXTEN;
+    constexpr tcflag_t RawInput = ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP;
+    return cfgetispeed(&actual) == cfgetispeed(&wanted)
+        && cfgetospeed(&actual) == cfgetospeed(&wanted)
+        && (actual.c_cflag & CRTSCTS) == (wanted.c_cflag & CRTSCTS)
+        && (actual.c_lflag & RawLocal) == (wanted.c_lflag & RawLocal)
+        && (actual.c_iflag & RawInput) == (wanted.c_iflag & RawInput)
+        && (actual.c_oflag & OPOST) == (wanted.c_oflag & OPOST)
+        && actual.c_cc[VMIN] == wanted.c_cc[VMIN] && actual.c_cc[VTIME] == wanted.c_cc[VTIME];
+}
+
 CSerialLink::~CSerialLink()
 {
     Close();
@@ -64,44 +80,59 @@ CSerialLink::~CSerialLink()
 bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
                        const std::string& interfaceName)
 {
+    Close();
     gone = false;
-    handle = open(ResolvePortName(portName).c_str(),
-                  O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
+    handle.Reset(open(ResolvePortName(portName).c_str(),
+                      O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!handle.IsOpen())
         return false;
     // flock binds root too, who is free to open a TIOCEXCL port.
-    if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(handle.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
         Close();
+        errno = reason;
         return false;
     }
     // Exclusivity outlives our descriptor while another one holds the port,
     // so Close gives back only what Open took.
     int alreadyExclusive = 0;
-    ioctl(handle, TIOCGEXCL, &alreadyExclusive);
-    madeExclusive = !alreadyExclusive && ioctl(handle, TIOCEXCL) == 0;
+    ioctl(handle.Get(), TIOCGEXCL, &alreadyExclusive);
+    madeExclusive = !alreadyExclusive && ioctl(handle.Get(), TIOCEXCL) == 0;
+    return Configure(baudRate, interfaceName);
+}
 
-    lastResult = tcgetattr(handle, &dcb) == 0;
+bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
+{
+    lastResult = tcgetattr(handle.Get(), &dcb) == 0;
     if (!lastResult)
         return false;
-    const std::optional<termios> line = ConfigureLine(dcb, baudRate, interfaceName);
-    lastResult = line && tcsetattr(handle, TCSANOW, &*line) == 0;
+    const termios old = dcb;
+    const std::optional<termios> line = ConfigureLine(old, baudRate, interfaceName);
+    lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0;
     if (!lastResult)
         return false;
-    dcb = *line;
-    if (interfaceName == "SB 87") {
+    lastResult = tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
+    if (!lastResult) {
+        const int reason = errno != 0 ? errno : EINVAL;
+        tcsetattr(handle.Get(), TCSANOW, &old);
+        dcb = old;
+        errno = reason;
+        return false;
+    }
+    if (SwitchesRtsOff(interfaceName)) {
         // A pseudo-terminal has no modem lines, so dropping RTS fails there.
         const int rts = TIOCM_RTS;
-        ioctl(handle, TIOCMBIC, &rts);
+        ioctl(handle.Get(), TIOCMBIC, &rts);
     }
     return true;
 }
 
 uint32_t CSerialLink::BytesWaiting()
 {
-    if (handle < 0)
+    if (!handle.IsOpen())
         return 0;
     int count = 0;
-    if (ioctl(handle, FIONREAD, &count) != 0) {
+    if (ioctl(handle.Get(), FIONREAD, &count) != 0) {
         gone = true;
         return 0;
     }
@@ -110,8 +141,8 @@ uint32_t CSerialLink::BytesWaiting()
 
 bool CSerialLink::HungUp()
 {
-    pollfd port{handle, POLLIN, 0};
-    if (handle >= 0 && poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    pollfd port{handle.Get(), POLLIN, 0};
+    if (handle.IsOpen() && poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
         gone = true;
     return gone;
 }
@@ -124,12 +155,9 @@ bool CSerialLink::ReadByte(unsigned char* byte)
 
 size_t CSerialLink::ReadBytes(unsigned char* buffer, size_t count)
 {
-    if (handle < 0)
+    if (!handle.IsOpen())
         return 0;
-    ssize_t got;
-    do {
-        got = read(handle, buffer, count);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadSome(handle.Get(), buffer, count);
     if (got <= 0) {
         // End of file or an error on a port that reported bytes waiting:
         // the device is gone.
@@ -141,12 +169,9 @@ size_t CSerialLink::ReadBytes(unsigned char* buffer, size_t count)
 
 void CSerialLink::Close()
 {
-    if (handle >= 0) {
-        if (madeExclusive)
-            ioctl(handle, TIOCNXCL);
-        close(handle);
-    }
-    handle = -1;
+    if (handle.IsOpen() && madeExclusive)
+        ioctl(handle.Get(), TIOCNXCL);
+    handle.Reset();
     madeExclusive = false;
 }
 
@@ -174,22 +199,17 @@ std::string PrepareSlave(int slave)
 
 bool OpenVirtualLine(VirtualLine& line)
 {
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    int masterEnd = -1;
+    int slaveEnd = -1;
+    if (openpty(&masterEnd, &slaveEnd, nullptr, nullptr, nullptr) != 0)
         return false;
-    const std::string slavePath = PrepareSlave(slave);
-    const bool ready = !slavePath.empty()
-        && fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) == 0
-        && fcntl(master, F_SETFD, FD_CLOEXEC) == 0;
-    const int reason = errno;
-    close(slave);
-    if (!ready) {
-        close(master);
-        errno = reason;
+    FileDescriptor master(masterEnd);
+    const FileDescriptor slave(slaveEnd);
+    const std::string slavePath = PrepareSlave(slave.Get());
+    if (slavePath.empty() || fcntl(master.Get(), F_SETFL, fcntl(master.Get(), F_GETFL) | O_NONBLOCK) != 0
+        || fcntl(master.Get(), F_SETFD, FD_CLOEXEC) != 0)
         return false;
-    }
-    line.master = master;
+    line.master = std::move(master);
     line.slavePath = slavePath;
     return true;
 }

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <array>
+#include "FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <termios.h>
-
-// The line speeds a Tavinel link runs at, in bits per second, in the order
-// the window's speed list offers them.
-inline constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
 
 // The new line settings for a reception: the old record with the line speed
 // and RTS handling changed, made raw, and every framing setting kept.
 // Empty when the speed is not one a serial port offers.
 std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
                                      const std::string& interfaceName);
+// Whether the settings read back after a change hold what the change asked
+// for: tcsetattr succeeds as soon as any one part of a change took.
+bool SettingsTook(const termios& wanted, const termios& actual);
 
 // The one serial port of a reception. This file owns every termios and
 // ioctl call of the program.
@@ -27,13 +26,21 @@ public:
     CSerialLink& operator=(const CSerialLink&) = delete;
     ~CSerialLink();
 
-    // On a failed system call, errno is left as that call set it.
+    // Opens the port (closing any the link still holds), holds it alone and
+    // sets it up. On a failed system call, errno is left as that call set it.
+    // A failure leaves the port's settings as they were, and may leave the
+    // port open, unconfigured, until Close.
     bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName);
     uint32_t BytesWaiting();
     bool ReadByte(unsigned char* byte);
     // Reads up to `count` bytes that are already waiting; 0 on failure.
     size_t ReadBytes(unsigned char* buffer, size_t count);
     void Close();
+
+    bool IsOpen() const { return handle.IsOpen(); }
+    // The open port, for waiting on it and for the sender simulator's
+    // writes; -1 when closed.
+    int Descriptor() const { return handle.Get(); }
 
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
@@ -42,11 +49,13 @@ public:
     // hang-up that the waiting count does not show. True once gone.
     bool HungUp();
 
-    termios dcb{};
-    int handle = -1;
-    bool lastResult = false;
-
 private:
+    bool Configure(uint32_t baudRate, const std::string& interfaceName);
+
+    // The port's settings as last read from it.
+    termios dcb{};
+    FileDescriptor handle;
+    bool lastResult = false;
     bool gone = false;
     bool madeExclusive = false;
 };
@@ -59,11 +68,11 @@ private:
 // a receiver opens the slave by its path. Set raw at once, so that no byte is
 // transformed before the receiver sets the line up itself.
 struct VirtualLine {
-    int master = -1;
+    FileDescriptor master;
     std::string slavePath;
 };
 // The master is non-blocking; the slave side is left closed. False with the
-// reason in errno.
+// reason in errno; `line` is then as it was.
 bool OpenVirtualLine(VirtualLine& line);
 
 // Blocks until every byte written to the port has left it.

@@ -4,6 +4,7 @@
 #include "Framing.h"
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "ReceiverDlgSeam.h"
 
 #include <QLabel>
 #include <functional>

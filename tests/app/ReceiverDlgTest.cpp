@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(receiver.StatusText(), QString("En attente d'une commande"));
         QCOMPARE(QApplication::focusWidget(), receiver.GetDlgItem(ByteCountButton));
         QVERIFY(receiver.SettingsEnabled());
-        QCOMPARE(receiver.byteCount, 0);
-        QVERIFY(receiver.destinationPath.isEmpty());
+        QCOMPARE(ReceiverDlgSeam::ByteCount(receiver), 0);
+        QVERIFY(ReceiverDlgSeam::DestinationPath(receiver).isEmpty());
     }
 
     void variantChoiceSetsSpeedAndCountText_data()
@@ -129,12 +129,12 @@ private slots:
             modal.findChildren<QPushButton*>().constFirst()->click();
         });
         button->click();
-        QCOMPARE(receiver.byteCount, 500);
+        QCOMPARE(ReceiverDlgSeam::ByteCount(receiver), 500);
         QCOMPARE(button->text(), QString("500 Octets"));
 
         CancelNextDialog();
         button->click();
-        QCOMPARE(receiver.byteCount, 500);
+        QCOMPARE(ReceiverDlgSeam::ByteCount(receiver), 500);
         QCOMPARE(button->text(), QString("500 Octets"));
     }
 
@@ -161,8 +161,8 @@ private slots:
         QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
         QCOMPARE(receiver.Item<QPushButton>(ByteCountButton)->text(), QString("Taille inconnue"));
         QCOMPARE(receiver.Item<QProgressBar>(Progress)->value(), 0);
-        QCOMPARE(receiver.destinationPath, QString::fromStdString(Destination()));
-        QCOMPARE(receiver.link.handle, -1);
+        QCOMPARE(ReceiverDlgSeam::DestinationPath(receiver), QString::fromStdString(Destination()));
+        QVERIFY(!ReceiverDlgSeam::PortOpen(receiver));
         QVERIFY(line->EchoedBack().empty());
     }
 
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QVERIFY(ReadWholeFile(Destination()).empty());
         QVERIFY(receiver.SettingsEnabled());
-        QCOMPARE(receiver.running, 0);
+        QVERIFY(!receiver.Running());
     }
 
     void dialogKeysDoNothingDuringAReception()
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(hiddenAtOnce);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
-        QCOMPARE(receiver.link.handle, -1);
+        QVERIFY(!ReceiverDlgSeam::PortOpen(receiver));
     }
 
     void idleKeysEndTheWindow_data()
@@ -296,7 +296,7 @@ private slots:
                             "Ouverture du port de communication..."), 1);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
-        QCOMPARE(receiver.running, 0);
+        QVERIFY(!receiver.Running());
     }
 
     void cancelledChooserKeepsATypedPath()
@@ -322,7 +322,7 @@ private slots:
         });
         receiver.Item<QPushButton>(FileButton)->click();
         QCOMPARE(receiver.Item<QLineEdit>(PathField)->text(), chosen);
-        QCOMPARE(receiver.destinationPath, chosen);
+        QCOMPARE(ReceiverDlgSeam::DestinationPath(receiver), chosen);
         QCOMPARE(filters, QStringList{"Tous (*)"});
     }
 
@@ -340,7 +340,7 @@ private slots:
     {
         ObservedReceiver receiver;
         receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
-        receiver.byteCount = 10;
+        ReceiverDlgSeam::SetByteCount(receiver, 10);
         receiver.Item<QLineEdit>(PathField)->setText("/dev/full");
         AnsweredMessage answered;
         AnswerNextMessage(&answered);

@@ -27,7 +27,6 @@ constexpr int ActionsPerRun = 60;
 constexpr int LongestGapMilliseconds = 12;
 constexpr int AboutCheckMilliseconds = 2;
 constexpr int AboutCommand = 0x0010;
-constexpr int Tavinel16 = 2;
 
 enum class Action { ClickReceive, ChangeVariant, AboutButton, AboutFromMenu, Nothing, Close };
 
@@ -81,7 +80,7 @@ public:
     {
         destination = folder.Path("received.bin");
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(destination));
-        receiver.byteCount = static_cast<int32_t>(DrawLongCount());
+        ReceiverDlgSeam::SetByteCount(receiver, static_cast<int32_t>(DrawLongCount()));
         receiver.onStatus = [this](const std::string& text) { OnStatus(text); };
         receiver.beforeReset = [this] { BeforeReset(); };
         receiver.afterReset = [this] { AfterReset(); };
@@ -230,9 +229,9 @@ private:
             return;
         }
         EXPECT_TRUE(depth == 0 || resetting) << "the window looks idle during a reception";
-        EXPECT_EQ(receiver.running, 0);
+        EXPECT_FALSE(receiver.Running());
         EXPECT_TRUE(receiver.SettingsEnabled(false)) << "a setting is disabled while idle";
-        const bool fixedSpeed = receiver.VariantSelection() == Tavinel16;
+        const bool fixedSpeed = receiver.Settings().variant == ProtocolVariant::Tavinel16;
         EXPECT_EQ(receiver.Item(SpeedList)->isEnabled(), !fixedSpeed);
     }
 
@@ -261,8 +260,9 @@ private:
         lines.push_back(std::make_unique<PtyPair>(ReceiverSide::NewTerminal));
         senders.push_back(std::make_unique<StreamingSender>(*lines.back()));
         portMap.Point("COM2", lines.back()->SlavePath());
-        const int variant = receiver.VariantSelection();
-        const uint32_t count = variant == 0 ? DrawLongCount() : static_cast<uint32_t>(receiver.byteCount);
+        const ProtocolVariant variant = receiver.Settings().variant;
+        const uint32_t count = variant == ProtocolVariant::Tavinel18 ? DrawLongCount()
+                                                                     : static_cast<uint32_t>(receiver.Settings().byteCount);
         Reception reception;
         reception.transfer = DrawTransfer(transferDraw, variant, count);
         receptions.push_back(reception);

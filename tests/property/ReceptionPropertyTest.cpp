@@ -45,10 +45,10 @@ Scenario DrawScenario(uint32_t seed)
 {
     Draw draw(seed);
     Scenario scenario;
-    const int variant = static_cast<int>(draw.Between(0, 2));
+    const auto variant = static_cast<ProtocolVariant>(draw.Between(0, 2));
     scenario.transfer = DrawTransfer(draw, variant, DrawCount(draw));
     // Release 1.8 takes its count from the line, whatever the window holds.
-    scenario.windowCount = variant == 0 ? static_cast<int32_t>(draw.Between(0, 1048576))
+    scenario.windowCount = variant == ProtocolVariant::Tavinel18 ? static_cast<int32_t>(draw.Between(0, 1048576))
                                         : static_cast<int32_t>(scenario.transfer.count);
     const size_t lineSize = scenario.transfer.Line().size();
     scenario.ending = static_cast<Ending>(draw.Between(0, 2));
@@ -65,9 +65,9 @@ public:
     explicit ReceptionRun(const Scenario& scenario) : scenario(scenario)
     {
         portMap.Point("COM2", line.SlavePath());
-        host.pathText = folder.Path("received.bin");
-        host.variantSelection = scenario.transfer.variant;
-        host.byteCount = scenario.windowCount;
+        host.settings.destinationPath = folder.Path("received.bin");
+        host.settings.variant = scenario.transfer.variant;
+        host.settings.byteCount = scenario.windowCount;
     }
 
     // The sender starts once the reception waits for it: before, the port
@@ -82,12 +82,12 @@ public:
             if (scenario.ending == Ending::Stop && ++drains == scenario.stopAtDrain)
                 h.running = false;
         };
-        RunReception(host);
+        RunReception(host, host.settings);
         if (scenario.ending == Ending::Stop)
             sender.GiveUp();
         else
             sender.Finish();
-        file = ReadWholeFile(host.pathText);
+        file = ReadWholeFile(host.settings.destinationPath);
     }
 
     void ExpectTheFileIsAPrefixOfTheData() const

@@ -26,7 +26,10 @@ std::vector<unsigned char> Transfer::Line() const
 
 std::string Transfer::Describe() const
 {
-    return "release " + std::string(variant == 0 ? "1.8" : variant == 1 ? "1.7" : "1.6")
+    const char* release = variant == ProtocolVariant::Tavinel18 ? "1.8"
+        : variant == ProtocolVariant::Tavinel17                 ? "1.7"
+                                                                : "1.6";
+    return "release " + std::string(release)
         + ", " + std::to_string(count) + " data bytes, " + std::to_string(trailing.size())
         + " trailing";
 }
@@ -43,13 +46,13 @@ uint32_t DrawCount(Draw& draw)
     return static_cast<uint32_t>(draw.Between(1, 5000));
 }
 
-Transfer DrawTransfer(Draw& draw, int variant, uint32_t count)
+Transfer DrawTransfer(Draw& draw, ProtocolVariant variant, uint32_t count)
 {
     Transfer transfer;
     transfer.variant = variant;
     transfer.count = count;
-    transfer.framing = RandomBytes(draw, variant == 2 ? 2 : 1);
-    if (variant == 0)
+    transfer.framing = RandomBytes(draw, variant == ProtocolVariant::Tavinel16 ? 2 : 1);
+    if (variant == ProtocolVariant::Tavinel18)
         for (int shift = 0; shift < 32; shift += 8)
             transfer.framing.push_back(static_cast<unsigned char>(count >> shift));
     transfer.data = RandomBytes(draw, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PropertySeeds.h"
+#include "ReceptionSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 // One transfer as a Tavinel sender of the given release puts it on the line.
 struct Transfer {
-    int variant = 0;
+    ProtocolVariant variant = ProtocolVariant::Tavinel18;
     uint32_t count = 0;
     std::vector<unsigned char> framing;
     std::vector<unsigned char> data;
@@ -23,7 +24,7 @@ struct Transfer {
 // sometimes 0.
 uint32_t DrawCount(Draw& draw);
 // Random leading bytes (and, for release 1.8, the count), random data.
-Transfer DrawTransfer(Draw& draw, int variant, uint32_t count);
+Transfer DrawTransfer(Draw& draw, ProtocolVariant variant, uint32_t count);
 
 // Some of the places where the receiver's work changes (the end of a
 // framing byte, each side of a progress step, the last data byte), in

@@ -75,15 +75,15 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndCreatesNoFile)
         break;
     case PortProblem::MappedToAMissingDevice:
         portMap.Point("COM3", folder.Path("unplugged-adapter"));
-        host.portText = "COM3";
+        host.settings.portName = "COM3";
         break;
     case PortProblem::MissingDevicePath:
-        host.portText = folder.Path("ttyUSB9");
+        host.settings.portName = folder.Path("ttyUSB9");
         break;
     }
     const size_t descriptorsBefore = OpenDescriptorCount();
 
-    RunReception(host);
+    RunReception(host, host.settings);
 
     EXPECT_EQ(host.Statuses(), (std::vector<std::string>{
                                    "Ouverture du port de communication...",
@@ -93,7 +93,7 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndCreatesNoFile)
               Position(host.events, "reset"));
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.waits, 0);
-    EXPECT_FALSE(std::filesystem::exists(host.pathText));
+    EXPECT_FALSE(std::filesystem::exists(host.settings.destinationPath));
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
 }
 
@@ -126,29 +126,29 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
     std::optional<HeldByAnotherProgram> holder;
     switch (GetParam().problem) {
     case FileProblem::MissingFolder:
-        host.pathText = folder.Path("no-such-folder/received.bin");
+        host.settings.destinationPath = folder.Path("no-such-folder/received.bin");
         break;
     case FileProblem::EmptyPath:
-        host.pathText = "";
+        host.settings.destinationPath = "";
         break;
     case FileProblem::IsAFolder:
-        host.pathText = folder.Path("");
+        host.settings.destinationPath = folder.Path("");
         break;
     case FileProblem::LockedByAnotherProgram:
-        WriteWholeFile(host.pathText, earlier);
-        holder.emplace(host.pathText);
+        WriteWholeFile(host.settings.destinationPath, earlier);
+        holder.emplace(host.settings.destinationPath);
         ASSERT_TRUE(holder->Locked());
         break;
     case FileProblem::PipeWithNoReader:
-        host.pathText = folder.Path("pipe");
-        ASSERT_EQ(mkfifo(host.pathText.c_str(), 0600), 0);
+        host.settings.destinationPath = folder.Path("pipe");
+        ASSERT_EQ(mkfifo(host.settings.destinationPath.c_str(), 0600), 0);
         break;
     }
     line.MakeReceiverRaw();
     line.Send(sent);
     const size_t descriptorsBefore = OpenDescriptorCount();
 
-    RunReception(host);
+    RunReception(host, host.settings);
 
     EXPECT_EQ(host.Statuses(), (std::vector<std::string>{
                                    "Ouverture du port de communication...",
@@ -159,7 +159,7 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
     EXPECT_EQ(line.UnreadAtReceiver(sent.size()), sent);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
     if (holder)
-        EXPECT_EQ(ReadWholeFile(host.pathText), earlier);
+        EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), earlier);
     else
         EXPECT_FALSE(std::filesystem::exists(folder.Path("received.bin")));
 }
@@ -180,9 +180,9 @@ TEST(FullDisk, ReportsTheFileErrorThenResets)
     for (const std::string& path : spellings) {
         SCOPED_TRACE(path);
         ReceptionRig rig;
-        rig.host.pathText = path;
-        rig.host.variantSelection = Tavinel17;
-        rig.host.byteCount = 2000;
+        rig.host.settings.destinationPath = path;
+        rig.host.settings.variant = ProtocolVariant::Tavinel17;
+        rig.host.settings.byteCount = 2000;
         bool releasedDuringMessage = false;
         rig.host.onFileError = [&](RecordingHost&) {
             releasedDuringMessage = HeldByAnotherProgram("/dev/full").Locked();
@@ -229,8 +229,8 @@ private:
 // before the failing byte, and the bytes before it stay in the file.
 TEST_F(Reception, WriteFailingMidDataKeepsWhatWasWritten)
 {
-    host.variantSelection = Tavinel17;
-    host.byteCount = 8192;
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 8192;
     const Bytes data = PatternBytes(8192);
     {
         const FileSizeLimit limit(3000);
@@ -238,7 +238,7 @@ TEST_F(Reception, WriteFailingMidDataKeepsWhatWasWritten)
     }
 
     EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Taille maximale de fichier dépassée lors de "
-                                                        "l'accès à " + host.pathText + "."});
+                                                        "l'accès à " + host.settings.destinationPath + "."});
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.status, ProgressStatus(2048, 8192));
     EXPECT_EQ(host.EventsOf("position:"), (std::vector<std::string>{"0", "0", "1024", "2048"}));

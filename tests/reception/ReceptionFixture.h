@@ -5,6 +5,7 @@
 #include "PtyPair.h"
 #include "ReceptionTexts.h"
 #include "RecordingHost.h"
+#include "ReleaseFraming.h"
 #include "RunReception.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-enum Variant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
 
 inline std::vector<unsigned char> Joined(std::vector<unsigned char> first,
                                          const std::vector<unsigned char>& second)
@@ -44,7 +43,7 @@ public:
     ReceptionRig()
     {
         portMap.Point("COM2", line.SlavePath());
-        host.pathText = folder.Path("received.bin");
+        host.settings.destinationPath = folder.Path("received.bin");
     }
 
     // Runs one reception. The sender starts writing `bytes` once the
@@ -59,14 +58,14 @@ public:
             if (user)
                 user(h);
         };
-        RunReception(host);
+        RunReception(host, host.settings);
     }
 
-    std::vector<unsigned char> Received() const { return ReadWholeFile(host.pathText); }
+    std::vector<unsigned char> Received() const { return ReadWholeFile(host.settings.destinationPath); }
     uintmax_t ReceivedSize() const
     {
         std::error_code ignored;
-        return std::filesystem::file_size(host.pathText, ignored);
+        return std::filesystem::file_size(host.settings.destinationPath, ignored);
     }
 
     PtyPair line{ReceiverSide::NewTerminal};

@@ -8,7 +8,7 @@ const Bytes Data = PatternBytes(8192);
 
 struct StopCase {
     const char* name;
-    int variant;
+    ProtocolVariant variant;
     int32_t windowCount;
     // Sent once the reception waits for the sender.
     Bytes sent;
@@ -26,19 +26,19 @@ bool IsWaitDrain(const RecordingHost& h)
 }
 
 const StopCase Stops[] = {
-    {"WhileWaitingForTheSender", Tavinel17, 5000, {},
+    {"WhileWaitingForTheSender", ProtocolVariant::Tavinel17, 5000, {},
      [](const RecordingHost& h, uintmax_t) { return IsWaitingForSender(h.status); }, 0},
-    {"WhileWaitingForTheCount", Tavinel18, 0, {0xA5, 0x10, 0x27},
+    {"WhileWaitingForTheCount", ProtocolVariant::Tavinel18, 0, {0xA5, 0x10, 0x27},
      [](const RecordingHost& h, uintmax_t) {
          return h.status == ReceptionText::ReceivingSize && IsWaitDrain(h);
      },
      0},
     // While bytes keep coming, the step's drain is where Stop is handled; it
     // ends the reception before any further byte is read.
-    {"DuringTheDataAtTheNextStep", Tavinel17, 8192, Joined({0x00}, Data),
+    {"DuringTheDataAtTheNextStep", ProtocolVariant::Tavinel17, 8192, Joined({0x00}, Data),
      [](const RecordingHost& h, uintmax_t) { return h.status == ProgressStatus(3072, 8192); },
      3071},
-    {"WhenTheLineFallsIdle", Tavinel17, 8192, Joined({0x00}, Bytes(Data.begin(), Data.begin() + 1500)),
+    {"WhenTheLineFallsIdle", ProtocolVariant::Tavinel17, 8192, Joined({0x00}, Bytes(Data.begin(), Data.begin() + 1500)),
      [](const RecordingHost& h, uintmax_t written) { return IsWaitDrain(h) && written == 1500; },
      1500},
 };
@@ -48,9 +48,9 @@ class Stop : public ReceptionFixture, public ::testing::WithParamInterface<StopC
 TEST_P(Stop, EndsAsFinishedKeepingWhatArrived)
 {
     const StopCase& c = GetParam();
-    host.variantSelection = c.variant;
-    host.byteCount = c.windowCount;
-    WriteWholeFile(host.pathText, Bytes(300, 'x'));
+    host.settings.variant = c.variant;
+    host.settings.byteCount = c.windowCount;
+    WriteWholeFile(host.settings.destinationPath, Bytes(300, 'x'));
 
     Receive(c.sent, [&](RecordingHost& h) {
         if (c.pressesStop(h, ReceivedSize()))
@@ -61,7 +61,7 @@ TEST_P(Stop, EndsAsFinishedKeepingWhatArrived)
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.waitsWhileStopped, 0);
     EXPECT_FALSE(host.stoppedOnSilence);
-    EXPECT_TRUE(std::filesystem::exists(host.pathText));
+    EXPECT_TRUE(std::filesystem::exists(host.settings.destinationPath));
     const Bytes written = Received();
     EXPECT_GE(written.size(), c.writtenAtLeast);
     EXPECT_TRUE(IsPrefixOf(written, Data));
@@ -91,8 +91,8 @@ class SenderHangsUp : public ReceptionFixture, public ::testing::WithParamInterf
 TEST_P(SenderHangsUp, EndsAsAReadErrorKeepingWhatArrived)
 {
     const HangUpCase& c = GetParam();
-    host.variantSelection = Tavinel17;
-    host.byteCount = 8192;
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 8192;
 
     Receive(c.sent, [&](RecordingHost& h) {
         if (line.master >= 0 && c.hangsUp(h)) {

@@ -10,7 +10,7 @@ const Bytes Trailing{0x55, 0x0D, 0x13};
 
 struct MainPathCase {
     const char* name;
-    int variant;
+    ProtocolVariant variant;
     int32_t windowCount;
     Bytes framing;
     size_t dataSize;
@@ -21,10 +21,10 @@ struct MainPathCase {
 // The window's count is deliberately wrong for release 1.8: the sender's
 // count must replace it.
 const MainPathCase MainPaths[] = {
-    {"Release18", Tavinel18, 7, {0x00, 0xB8, 0x0B, 0x00, 0x00}, 3000,
+    {"Release18", ProtocolVariant::Tavinel18, 7, {0x00, 0xB8, 0x0B, 0x00, 0x00}, 3000,
      ReceptionText::WaitingVersion18},
-    {"Release17", Tavinel17, 3000, {0x5A}, 3000, ReceptionText::WaitingVersion17},
-    {"Release16", Tavinel16, 3000, {0x00, 0xFF}, 3000, ReceptionText::WaitingVersion16},
+    {"Release17", ProtocolVariant::Tavinel17, 3000, {0x5A}, 3000, ReceptionText::WaitingVersion17},
+    {"Release16", ProtocolVariant::Tavinel16, 3000, {0x00, 0xFF}, 3000, ReceptionText::WaitingVersion16},
 };
 
 class MainPath : public ReceptionFixture, public ::testing::WithParamInterface<MainPathCase> {};
@@ -32,8 +32,8 @@ class MainPath : public ReceptionFixture, public ::testing::WithParamInterface<M
 TEST_P(MainPath, FileHoldsExactlyTheDataBytesAndTheRestStaysUnread)
 {
     const MainPathCase& c = GetParam();
-    host.variantSelection = c.variant;
-    host.byteCount = c.windowCount;
+    host.settings.variant = c.variant;
+    host.settings.byteCount = c.windowCount;
     const Bytes data = PatternBytes(c.dataSize);
 
     Receive(Joined(Joined(c.framing, data), Trailing));
@@ -56,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Variants, MainPath, ::testing::ValuesIn(MainPaths),
 
 struct ZeroCountCase {
     const char* name;
-    int variant;
+    ProtocolVariant variant;
     Bytes framing;
     friend void PrintTo(const ZeroCountCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ZeroCountCase ZeroCounts[] = {
-    {"Release18FourZeroCountBytes", Tavinel18, {0x01, 0x00, 0x00, 0x00, 0x00}},
-    {"Release17CountZero", Tavinel17, {0x01}},
-    {"Release16CountZero", Tavinel16, {0x01, 0x02}},
+    {"Release18FourZeroCountBytes", ProtocolVariant::Tavinel18, {0x01, 0x00, 0x00, 0x00, 0x00}},
+    {"Release17CountZero", ProtocolVariant::Tavinel17, {0x01}},
+    {"Release16CountZero", ProtocolVariant::Tavinel16, {0x01, 0x02}},
 };
 
 class ZeroCount : public ReceptionFixture, public ::testing::WithParamInterface<ZeroCountCase> {};
@@ -72,15 +72,15 @@ class ZeroCount : public ReceptionFixture, public ::testing::WithParamInterface<
 TEST_P(ZeroCount, EndsAfterTheFramingWithAnEmptyFile)
 {
     const ZeroCountCase& c = GetParam();
-    host.variantSelection = c.variant;
-    host.byteCount = 0;
+    host.settings.variant = c.variant;
+    host.settings.byteCount = 0;
 
     Receive(Joined(c.framing, Trailing));
     sender.WaitUntilSent();
 
     EXPECT_EQ(host.status, "Termine");
     EXPECT_EQ(host.resets, 1);
-    EXPECT_TRUE(std::filesystem::exists(host.pathText));
+    EXPECT_TRUE(std::filesystem::exists(host.settings.destinationPath));
     EXPECT_TRUE(Received().empty());
     EXPECT_EQ(host.EventsOf("position:"), (std::vector<std::string>{"0", "0"}));
     for (const std::string& status : host.Statuses())
@@ -95,8 +95,8 @@ using Reception = ReceptionFixture;
 
 TEST_F(Reception, BelowOneKibibyteShowsNoProgressStep)
 {
-    host.variantSelection = Tavinel17;
-    host.byteCount = 1023;
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 1023;
     const Bytes data = PatternBytes(1023);
 
     Receive(Joined({0x00}, data));
@@ -115,8 +115,8 @@ TEST_F(Reception, BelowOneKibibyteShowsNoProgressStep)
 // back until the receiver has written the other 1023.
 TEST_F(Reception, OneKibibyteStepsOnceBeforeItsLastByte)
 {
-    host.variantSelection = Tavinel17;
-    host.byteCount = 1024;
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 1024;
     const Bytes data = PatternBytes(1024);
     const Bytes allButLast(data.begin(), data.end() - 1);
     bool lastByteSent = false;
@@ -141,8 +141,8 @@ TEST_F(Reception, OneKibibyteStepsOnceBeforeItsLastByte)
 
 TEST_F(Reception, Release18TenThousandBytesShowsEveryStepInOrder)
 {
-    host.variantSelection = Tavinel18;
-    host.byteCount = 3;
+    host.settings.variant = ProtocolVariant::Tavinel18;
+    host.settings.byteCount = 3;
     const Bytes data = PatternBytes(10000);
     std::vector<std::string> positions{"0", "0"};
     std::vector<std::string> statuses{
@@ -194,7 +194,7 @@ TEST_P(LargeCount, IsShownUnsigned)
 {
     const LargeCountCase& c = GetParam();
     const std::string count = c.countText;
-    host.variantSelection = Tavinel18;
+    host.settings.variant = ProtocolVariant::Tavinel18;
 
     Receive(Joined(Joined({0xA5}, c.countBytes), PatternBytes(5000)), [&](RecordingHost& h) {
         if (h.status == ProgressStatus(4096, std::stoull(count)))
@@ -237,9 +237,9 @@ TEST_F(Reception, EveryByteValueArrivesUnchangedAndNothingIsEchoed)
     ASSERT_TRUE(before.c_lflag & ECHO);
     ASSERT_TRUE(before.c_iflag & IXON);
     ASSERT_TRUE(before.c_iflag & ICRNL);
-    host.variantSelection = Tavinel17;
+    host.settings.variant = ProtocolVariant::Tavinel17;
     const Bytes data = EveryByteValue();
-    host.byteCount = static_cast<int32_t>(data.size());
+    host.settings.byteCount = static_cast<int32_t>(data.size());
     // Spare bytes after the data, so that a swallowed byte shows as a wrong
     // file rather than as a reception waiting for ever.
     const Bytes spare(16, 0x20);
@@ -254,20 +254,20 @@ TEST_F(Reception, EveryByteValueArrivesUnchangedAndNothingIsEchoed)
 
 struct LineSettingsCase {
     const char* name;
-    int speedSelection;
-    int interfaceSelection;
+    int speedIndex;
+    const char* interfaceName;
     speed_t speed;
     bool rtsHandshake;
     friend void PrintTo(const LineSettingsCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const LineSettingsCase LineSettings[] = {
-    {"Speed115200Fxi", 0, 0, B115200, true},
-    {"Speed57600Sb87", 1, 1, B57600, false},
-    {"Speed38400Fxi", 2, 0, B38400, true},
-    {"Speed19200Sb87", 3, 1, B19200, false},
-    {"Speed9600Fxi", 4, 0, B9600, true},
-    {"Speed4800Sb87", 5, 1, B4800, false},
+    {"Speed115200Fxi", 0, "FXI", B115200, true},
+    {"Speed57600Sb87", 1, "SB 87", B57600, false},
+    {"Speed38400Fxi", 2, "FXI", B38400, true},
+    {"Speed19200Sb87", 3, "SB 87", B19200, false},
+    {"Speed9600Fxi", 4, "FXI", B9600, true},
+    {"Speed4800Sb87", 5, "SB 87", B4800, false},
 };
 
 class WindowSettings : public ReceptionFixture,
@@ -276,8 +276,8 @@ class WindowSettings : public ReceptionFixture,
 TEST_P(WindowSettings, ReachTheLine)
 {
     const LineSettingsCase& c = GetParam();
-    host.speedSelection = c.speedSelection;
-    host.interfaceSelection = c.interfaceSelection;
+    host.settings.speedIndex = c.speedIndex;
+    host.settings.interfaceName = c.interfaceName;
     termios during{};
 
     Receive({}, [&](RecordingHost& h) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReceptionHost.h"
+#include "ReceptionSettings.h"
 #include "SerialLink.h"
 
 #include <functional>
@@ -13,17 +14,13 @@
 // and plays the user through `onDrain` (for instance pressing Stop).
 class RecordingHost : public ReceptionHost {
 public:
-    int speedSelection = 0;
-    int interfaceSelection = 0;
-    int variantSelection = 0;
-    std::string portText = "COM2";
-    std::string pathText;
-    int32_t byteCount = 0;
+    RecordingHost() { settings.portName = "COM2"; }
+
+    ReceptionSettings settings;
     bool running = true;
     std::function<void(RecordingHost&)> onDrain;
     std::function<void(RecordingHost&)> onFileError;
 
-    std::string destinationPath;
     std::string status;
     std::vector<std::string> events;
     std::vector<std::string> fileErrors;
@@ -38,15 +35,6 @@ public:
     int silentWaitsBeforeStop = 100;
     bool stoppedOnSilence = false;
     CSerialLink link;
-
-    int SpeedSelection() const override { return speedSelection; }
-    int InterfaceSelection() const override { return interfaceSelection; }
-    int VariantSelection() const override { return variantSelection; }
-    std::string PortText() const override { return portText; }
-    std::string PathText() const override { return pathText; }
-    void SetDestinationPath(const std::string& path) override { destinationPath = path; }
-    int32_t ByteCount() const override { return byteCount; }
-    uint32_t LineSpeed(int speedIndex) const override { return LineSpeeds.at(speedIndex); }
 
     void SetStatusText(const std::string& text) override
     {
@@ -73,10 +61,10 @@ public:
             ++waitsWhileStopped;
         // A short timeout stands in for the window's events, so that a test
         // user acting in onDrain gets a turn while the line is silent.
-        pollfd port{link.handle, POLLIN, 0};
+        pollfd port{link.Descriptor(), POLLIN, 0};
         poll(&port, 1, 20);
         int waiting = 0;
-        const bool silent = ioctl(link.handle, FIONREAD, &waiting) != 0 || waiting == 0;
+        const bool silent = ioctl(link.Descriptor(), FIONREAD, &waiting) != 0 || waiting == 0;
         silentWaits = silent ? silentWaits + 1 : 0;
         if (silentWaits >= silentWaitsBeforeStop) {
             stoppedOnSilence = true;

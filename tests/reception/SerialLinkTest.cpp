@@ -198,7 +198,7 @@ TEST_F(SerialLinkOnPty, HoldsThePortAloneUntilClosed)
     EXPECT_TRUE(Exclusive());
 
     EXPECT_FALSE(second.Open("COM1", 9600, "FXI"));
-    EXPECT_EQ(second.handle, -1);
+    EXPECT_FALSE(second.IsOpen());
     EXPECT_TRUE(Exclusive());
 
     first.Close();
@@ -235,7 +235,7 @@ TEST_F(SerialLinkOnPty, CloseTwiceOrWithNothingOpenIsHarmless)
 
     EXPECT_NE(fcntl(pipeEnds[0], F_GETFD), -1);
     EXPECT_NE(fcntl(pipeEnds[1], F_GETFD), -1);
-    EXPECT_EQ(link.handle, -1);
+    EXPECT_FALSE(link.IsOpen());
     close(pipeEnds[0]);
     close(pipeEnds[1]);
 }

@@ -1,4 +1,4 @@
-#include "Framing.h"
+#include "SenderFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace {
 
 struct SizeCase {
     const char* name;
-    Release release;
+    ProtocolVariant release;
     uint64_t size;
     bool allowLarge;
     SizeVerdict verdict;
@@ -15,15 +15,15 @@ struct SizeCase {
 TEST(CheckFileSize, BoundsEachReleaseByWhatTheReceiverCanCount)
 {
     const SizeCase cases[] = {
-        {"1.7 at the dialog's limit", Release::Tavinel17, 1048576, false, SizeVerdict::Fits},
-        {"1.7 one byte over", Release::Tavinel17, 1048577, false, SizeVerdict::OverDialogLimit},
-        {"1.6 one byte over", Release::Tavinel16, 1048577, false, SizeVerdict::OverDialogLimit},
-        {"1.6 over, allowed", Release::Tavinel16, 1048577, true, SizeVerdict::Fits},
-        {"1.8 has its own count", Release::Tavinel18, 1048577, false, SizeVerdict::Fits},
-        {"1.8 at the 32-bit limit", Release::Tavinel18, 0xFFFFFFFFull, false, SizeVerdict::Fits},
-        {"1.8 over 32 bits", Release::Tavinel18, 0x100000000ull, false, SizeVerdict::OverCount32},
-        {"1.7 over 32 bits, allowed", Release::Tavinel17, 0x100000000ull, true, SizeVerdict::OverCount32},
-        {"empty file", Release::Tavinel17, 0, false, SizeVerdict::Fits},
+        {"1.7 at the dialog's limit", ProtocolVariant::Tavinel17, 1048576, false, SizeVerdict::Fits},
+        {"1.7 one byte over", ProtocolVariant::Tavinel17, 1048577, false, SizeVerdict::OverDialogLimit},
+        {"1.6 one byte over", ProtocolVariant::Tavinel16, 1048577, false, SizeVerdict::OverDialogLimit},
+        {"1.6 over, allowed", ProtocolVariant::Tavinel16, 1048577, true, SizeVerdict::Fits},
+        {"1.8 has its own count", ProtocolVariant::Tavinel18, 1048577, false, SizeVerdict::Fits},
+        {"1.8 at the 32-bit limit", ProtocolVariant::Tavinel18, 0xFFFFFFFFull, false, SizeVerdict::Fits},
+        {"1.8 over 32 bits", ProtocolVariant::Tavinel18, 0x100000000ull, false, SizeVerdict::OverCount32},
+        {"1.7 over 32 bits, allowed", ProtocolVariant::Tavinel17, 0x100000000ull, true, SizeVerdict::OverCount32},
+        {"empty file", ProtocolVariant::Tavinel17, 0, false, SizeVerdict::Fits},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,7 @@ using Action = ParsedArguments::Action;
 struct ValidCase {
     const char* name;
     std::vector<std::string> arguments;
-    Release release;
+    ProtocolVariant release;
     std::string port;
     std::string virtualCom;
     uint32_t speed;
@@ -22,20 +22,20 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
 {
     const ValidCase cases[] = {
         {"1.8 on a device, all defaults", {"--release", "1.8", "--port", "/dev/ttyUSB0", "a.bin"},
-         Release::Tavinel18, "/dev/ttyUSB0", "", 115200, "FXI", false, false},
+         ProtocolVariant::Tavinel18, "/dev/ttyUSB0", "", 115200, "FXI", false, false},
         {"1.7 defaults to 115200", {"--release", "1.7", "--port", "COM1", "a.bin"},
-         Release::Tavinel17, "COM1", "", 115200, "FXI", false, false},
+         ProtocolVariant::Tavinel17, "COM1", "", 115200, "FXI", false, false},
         {"1.6 defaults to 38400", {"--release", "1.6", "--port", "COM1", "a.bin"},
-         Release::Tavinel16, "COM1", "", 38400, "FXI", false, false},
+         ProtocolVariant::Tavinel16, "COM1", "", 38400, "FXI", false, false},
         {"1.6 at a speed of its own", {"--release", "1.6", "--port", "COM1", "--speed", "9600", "a.bin"},
-         Release::Tavinel16, "COM1", "", 9600, "FXI", false, false},
+         ProtocolVariant::Tavinel16, "COM1", "", 9600, "FXI", false, false},
         {"= forms, SB 87, large file",
          {"--release=1.7", "--port=COM4", "--speed=4800", "--interface=SB 87", "--allow-large", "a.bin"},
-         Release::Tavinel17, "COM4", "", 4800, "SB 87", true, false},
+         ProtocolVariant::Tavinel17, "COM4", "", 4800, "SB 87", true, false},
         {"virtual with --force", {"--release", "1.8", "--virtual", "COM2", "--force", "a.bin"},
-         Release::Tavinel18, "", "COM2", 115200, "FXI", false, true},
+         ProtocolVariant::Tavinel18, "", "COM2", 115200, "FXI", false, true},
         {"file first, options after", {"a.bin", "--virtual", "COM3", "--release", "1.6"},
-         Release::Tavinel16, "", "COM3", 38400, "FXI", false, false},
+         ProtocolVariant::Tavinel16, "", "COM3", 38400, "FXI", false, false},
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,7 @@
 #include "RunReception.h"
 #include "SendingLine.h"
 #include "SourceFile.h"
-#include "Transfer.h"
+#include "SendTransfer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ constexpr uint64_t Unpaced = 1000000000;
 
 struct ReleaseCase {
     const char* name;
-    Release release;
+    ProtocolVariant release;
     size_t size;
 };
 
@@ -27,10 +27,10 @@ struct ReleaseCase {
 TEST(SendTransfer, EveryReleaseArrivesWholeAtTheReceiver)
 {
     const ReleaseCase cases[] = {
-        {"1.8, past several progress steps", Release::Tavinel18, 10000},
-        {"1.8, empty file", Release::Tavinel18, 0},
-        {"1.7", Release::Tavinel17, 3000},
-        {"1.6, exactly one progress step", Release::Tavinel16, 1024},
+        {"1.8, past several progress steps", ProtocolVariant::Tavinel18, 10000},
+        {"1.8, empty file", ProtocolVariant::Tavinel18, 0},
+        {"1.7", ProtocolVariant::Tavinel17, 3000},
+        {"1.6, exactly one progress step", ProtocolVariant::Tavinel16, 1024},
     };
     for (const ReleaseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,14 +54,14 @@ TEST(SendTransfer, EveryReleaseArrivesWholeAtTheReceiver)
             closed = line.WaitForReceiverToClose();
         });
         RecordingHost host;
-        host.variantSelection = static_cast<int>(c.release);
-        host.byteCount = static_cast<int32_t>(c.size);
-        host.pathText = folder.Path("received.bin");
-        RunReception(host);
+        host.settings.variant = c.release;
+        host.settings.byteCount = static_cast<int32_t>(c.size);
+        host.settings.destinationPath = folder.Path("received.bin");
+        RunReception(host, host.settings);
         sender.join();
 
         EXPECT_EQ(host.status, "Termine");
-        EXPECT_EQ(ReadWholeFile(host.pathText), data);
+        EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), data);
         EXPECT_EQ(sent.outcome, SendingLine::Outcome::Done);
         EXPECT_EQ(sent.sent, sent.total);
         EXPECT_EQ(closed, SendingLine::Outcome::Done);
@@ -83,7 +83,7 @@ TEST(SendTransfer, NoticesAReceiverThatHasGone)
     close(receiver);
 
     Pacer pacer(Unpaced);
-    const TransferResult result = SendTransfer(line, Release::Tavinel17, file, pacer, [](uint64_t) {});
+    const TransferResult result = SendTransfer(line, ProtocolVariant::Tavinel17, file, pacer, [](uint64_t) {});
     EXPECT_EQ(result.outcome, SendingLine::Outcome::ReceiverLeft);
     EXPECT_EQ(result.sent, 0u);
 }

@@ -214,6 +214,7 @@ TEST_F(SenderCommandTest, DrawsAProgressBarWhenStderrIsATerminal)
 
 struct VirtualCase {
     const char* release;
+    ProtocolVariant variant;
     size_t size;
 };
 
@@ -221,7 +222,11 @@ struct VirtualCase {
 // receiver gets the file, the entry goes.
 TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
 {
-    const VirtualCase cases[] = {{"1.8", 2000}, {"1.7", 1500}, {"1.6", 800}};
+    const VirtualCase cases[] = {
+        {"1.8", ProtocolVariant::Tavinel18, 2000},
+        {"1.7", ProtocolVariant::Tavinel17, 1500},
+        {"1.6", ProtocolVariant::Tavinel16, 800},
+    };
     for (const VirtualCase& c : cases) {
         SCOPED_TRACE(c.release);
         TempPortMap portMap;
@@ -229,20 +234,20 @@ TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
         SenderProcess sender({"--release", c.release, "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
 
         RecordingHost host;
-        host.variantSelection = c.release[2] == '8' ? 0 : c.release[2] == '7' ? 1 : 2;
-        host.pathText = folder.Path(std::string("received-") + c.release);
-        if (host.variantSelection != 0) {
+        host.settings.variant = c.variant;
+        host.settings.destinationPath = folder.Path(std::string("received-") + c.release);
+        if (c.variant != ProtocolVariant::Tavinel18) {
             const std::string count = sender.WaitForLine("byte-count dialog: ");
             ASSERT_FALSE(count.empty()) << sender.Errors();
-            host.byteCount = std::stoi(count.substr(count.rfind(' ') + 1));
+            host.settings.byteCount = std::stoi(count.substr(count.rfind(' ') + 1));
         }
         ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver to open COM2").empty());
         EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")).rfind("/dev/pts/", 0), 0u);
 
-        RunReception(host);
+        RunReception(host, host.settings);
         EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
         EXPECT_EQ(host.status, "Termine");
-        EXPECT_EQ(ReadWholeFile(host.pathText), data);
+        EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), data);
         EXPECT_FALSE(EntryExists(portMap.EntryPath("COM2")));
         EXPECT_TRUE(Contains(sender.Output(), std::string("Start tavinel, choose COM2, release ") + c.release
                                                   + ", a destination file, click Recevoir"));

@@ -1,7 +1,7 @@
 #include "SendOptions.h"
 
+#include "ReceptionSettings.h"
 #include "SenderTexts.h"
-#include "SerialLink.h"
 
 #include <array>
 #include <getopt.h>
@@ -27,25 +27,12 @@ constexpr std::array<option, 10> LongOptions{{
     {nullptr, 0, nullptr, 0},
 }};
 
-std::optional<Release> ReleaseFromText(const std::string& text)
-{
-    for (Release release : {Release::Tavinel18, Release::Tavinel17, Release::Tavinel16})
-        if (text == ReleaseNumber(release))
-            return release;
-    return std::nullopt;
-}
-
 std::optional<uint32_t> SpeedFromText(const std::string& text)
 {
     for (uint32_t speed : LineSpeeds)
         if (text == std::to_string(speed))
             return speed;
     return std::nullopt;
-}
-
-bool IsComName(const std::string& text)
-{
-    return text.size() == 4 && text.compare(0, 3, "COM") == 0 && text[3] >= '1' && text[3] <= '4';
 }
 
 ParsedArguments Refuse(const std::string& error)
@@ -70,7 +57,7 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     SendOptions& options = reading.options;
     switch (code) {
     case ReleaseOption: {
-        const std::optional<Release> release = ReleaseFromText(value);
+        const std::optional<ProtocolVariant> release = VariantNumbered(value);
         if (!release)
             return SenderText::UnknownRelease(value);
         options.release = *release;
@@ -93,7 +80,7 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     }
     case InterfaceOption:
         options.interfaceName = value;
-        return value == "FXI" || value == "SB 87" ? std::string() : SenderText::BadInterface(value);
+        return IsInterfaceName(value) ? std::string() : SenderText::BadInterface(value);
     case AllowLargeOption:
         options.allowLarge = true;
         return {};
@@ -169,6 +156,6 @@ ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
     parsed.options = reading.options;
     parsed.options.file = argv[optind];
     if (!reading.speedGiven)
-        parsed.options.speed = DefaultSpeed(parsed.options.release);
+        parsed.options.speed = DefaultLineSpeed(parsed.options.release);
     return parsed;
 }

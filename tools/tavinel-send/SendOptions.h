@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Framing.h"
+#include "ReleaseFraming.h"
 
 #include <cstdint>
 #include <string>
@@ -8,13 +8,13 @@
 
 // What one run of the sender simulator is asked to do.
 struct SendOptions {
-    Release release = Release::Tavinel18;
+    ProtocolVariant release = ProtocolVariant::Tavinel18;
     // A device path or COM1..COM4; empty in virtual mode.
     std::string port;
     // COM1..COM4 pointed at a new pseudo-terminal; empty when sending on a port.
     std::string virtualCom;
     uint32_t speed = 0;
-    std::string interfaceName = "FXI";
+    std::string interfaceName{InterfaceName::Fxi};
     std::string file;
     bool allowLarge = false;
     bool force = false;

@@ -5,10 +5,10 @@
 #include "PortName.h"
 #include "ProgressBar.h"
 #include "SendOptions.h"
+#include "SendTransfer.h"
 #include "SenderTexts.h"
 #include "SendingLine.h"
 #include "SourceFile.h"
-#include "Transfer.h"
 
 #include <ostream>
 
@@ -40,7 +40,7 @@ private:
         case SizeVerdict::Fits:
             return true;
         case SizeVerdict::OverDialogLimit:
-            Fail(SenderText::OverDialogLimit(options.file, file.Size(), ReleaseNumber(options.release)));
+            Fail(SenderText::OverDialogLimit(options.file, file.Size(), FramingOf(options.release).number));
             return false;
         case SizeVerdict::OverCount32:
             Fail(SenderText::OverCount32(options.file, file.Size()));
@@ -79,8 +79,8 @@ private:
             return Fail(SenderText::EntryFailure(entry.Path(), entry.Problem()));
         }
         Say(SenderText::EntryMade(com, line.SlavePath(), entry.Path()));
-        Say(SenderText::Instructions(com, ReleaseNumber(options.release)));
-        if (options.release != Release::Tavinel18)
+        Say(SenderText::Instructions(com, FramingOf(options.release).number));
+        if (!FramingOf(options.release).countFollows)
             Say(SenderText::CountToType(file.Size()));
 
         return SendToReceiver(line, entry);
@@ -123,9 +123,9 @@ private:
 
     void AnnounceTransfer(const std::string& label)
     {
-        Say(SenderText::Sending(options.file, ReleaseNumber(options.release), file.Size(), label,
+        Say(SenderText::Sending(options.file, FramingOf(options.release).number, file.Size(), label,
                                 options.speed));
-        if (options.release != Release::Tavinel18 && options.virtualCom.empty())
+        if (!FramingOf(options.release).countFollows && options.virtualCom.empty())
             Say(SenderText::CountToType(file.Size()));
     }
 

@@ -1,6 +1,7 @@
 #include "SenderTexts.h"
 
 #include "ProjectVersion.h"
+#include "ReceptionSettings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -153,7 +154,8 @@ std::string FileReadFailed(const std::string& path, int error)
 std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release)
 {
     return Quoted(path) + " holds " + std::to_string(size)
-        + " bytes, more than the 1048576 that the receiver's byte-count dialog accepts for Tavinel "
+        + " bytes, more than the " + std::to_string(ByteCountMaximum)
+        + " that the receiver's byte-count dialog accepts for Tavinel "
         + release + "; --allow-large sends it anyway";
 }
 

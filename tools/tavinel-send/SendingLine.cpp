@@ -1,12 +1,13 @@
 #include "SendingLine.h"
 
+#include "DescriptorIo.h"
 #include "StopSignal.h"
 
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr int CheckIntervalMs = 50;
 
 } // namespace
-
-SendingLine::~SendingLine()
-{
-    if (master >= 0)
-        close(master);
-}
 
 bool SendingLine::OpenPort(const std::string& portName, uint32_t speed,
                            const std::string& interfaceName)
@@ -40,7 +35,7 @@ bool SendingLine::OpenVirtual()
         error = errno;
         return false;
     }
-    master = line.master;
+    master = std::move(line.master);
     slavePath = line.slavePath;
     isVirtual = true;
     return true;
@@ -49,7 +44,7 @@ bool SendingLine::OpenVirtual()
 // A pseudo-terminal's master reads a hang-up while no one holds the slave open.
 bool SendingLine::ReceiverAbsent() const
 {
-    pollfd line{master, 0, 0};
+    pollfd line{master.Get(), 0, 0};
     return poll(&line, 1, 0) > 0 && (line.revents & POLLHUP);
 }
 
@@ -70,7 +65,7 @@ SendingLine::Outcome SendingLine::WaitForReceiverToClose()
     for (;;) {
         if (StopRequested())
             return Outcome::Stopped;
-        pollfd line{master, POLLIN, 0};
+        pollfd line{master.Get(), POLLIN, 0};
         if (poll(&line, 1, CheckIntervalMs) <= 0)
             continue;
         if (line.revents & POLLHUP)
@@ -78,33 +73,43 @@ SendingLine::Outcome SendingLine::WaitForReceiverToClose()
         // Nothing is expected back; whatever comes is read so it cannot
         // keep the wait awake.
         unsigned char ignored[256];
-        if (read(master, ignored, sizeof ignored) < 0 && errno != EAGAIN && errno != EINTR) {
+        if (ReadSome(master.Get(), ignored, sizeof ignored) < 0 && errno != EAGAIN) {
             error = errno;
             return Outcome::Failed;
         }
     }
 }
 
+SendingLine::Outcome SendingLine::Interruption() const
+{
+    if (StopRequested())
+        return Outcome::Stopped;
+    if (isVirtual && ReceiverAbsent())
+        return Outcome::ReceiverLeft;
+    return Outcome::Done;
+}
+
 SendingLine::Outcome SendingLine::Write(const unsigned char* bytes, size_t count)
 {
-    size_t written = 0;
-    while (written < count) {
-        if (StopRequested())
-            return Outcome::Stopped;
-        if (isVirtual && ReceiverAbsent())
-            return Outcome::ReceiverLeft;
-        const ssize_t done = write(Descriptor(), bytes + written, count - written);
-        if (done > 0) {
-            written += static_cast<size_t>(done);
-            continue;
-        }
-        if (done < 0 && errno != EAGAIN && errno != EINTR) {
-            error = errno;
-            return Outcome::Failed;
-        }
+    Outcome outcome = Interruption();
+    if (outcome != Outcome::Done)
+        return outcome;
+    const auto roomOrGiveUp = [&] {
         WaitForRoom();
-    }
-    return Outcome::Done;
+        outcome = Interruption();
+        return outcome == Outcome::Done;
+    };
+    if (WriteAll(Descriptor(), bytes, count, roomOrGiveUp) == count)
+        return Outcome::Done;
+    if (outcome != Outcome::Done)
+        return outcome;
+    const int reason = errno;
+    // A receiver that closed the line mid-write is gone, not a fault.
+    outcome = Interruption();
+    if (outcome != Outcome::Done)
+        return outcome;
+    error = reason;
+    return Outcome::Failed;
 }
 
 void SendingLine::WaitForRoom() const
@@ -115,7 +120,7 @@ void SendingLine::WaitForRoom() const
 
 SendingLine::Outcome SendingLine::Drain()
 {
-    if (isVirtual || WaitUntilSent(port.handle))
+    if (isVirtual || WaitUntilSent(port.Descriptor()))
         return Outcome::Done;
     if (errno == EINTR && StopRequested())
         return Outcome::Stopped;

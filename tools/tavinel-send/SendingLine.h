@@ -13,12 +13,8 @@ class SendingLine {
 public:
     enum class Outcome { Done, Stopped, ReceiverLeft, Failed };
 
-    SendingLine() = default;
-    SendingLine(const SendingLine&) = delete;
-    SendingLine& operator=(const SendingLine&) = delete;
-    ~SendingLine();
-
-    // False with the reason in Error(), an errno value.
+    // False with the reason in Error(), an errno value. A port that fails
+    // is closed again, with its settings as they were.
     bool OpenPort(const std::string& portName, uint32_t speed, const std::string& interfaceName);
     bool OpenVirtual();
     const std::string& SlavePath() const { return slavePath; }
@@ -37,12 +33,15 @@ public:
     Outcome Drain();
 
 private:
-    int Descriptor() const { return isVirtual ? master : port.handle; }
+    int Descriptor() const { return isVirtual ? master.Get() : port.Descriptor(); }
     bool ReceiverAbsent() const;
+    // Why sending must end before the next write: a stop, or a virtual
+    // line's receiver gone; Done when nothing stands in the way.
+    Outcome Interruption() const;
     void WaitForRoom() const;
 
     CSerialLink port;
-    int master = -1;
+    FileDescriptor master;
     bool isVirtual = false;
     std::string slavePath;
     int error = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,13 +9,9 @@
 // The file being sent, read in chunks so that its size does not matter.
 class SourceFile {
 public:
-    SourceFile() = default;
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
-    ~SourceFile();
-
-    // False with the reason in Error(); a folder or a device is refused with
-    // Error() 0.
+    // Closes any file still held first. False with the reason in Error(); a
+    // folder or a device is refused with Error() 0. A failure leaves nothing
+    // open.
     bool Open(const std::string& path);
     uint64_t Size() const { return size; }
     // Fills `count` bytes; false when the file ends early or cannot be read.
@@ -21,7 +19,7 @@ public:
     int Error() const { return error; }
 
 private:
-    int descriptor = -1;
+    FileDescriptor descriptor;
     uint64_t size = 0;
     int error = 0;
 };

@@ -1,4 +1,4 @@
-#include "Transfer.h"
+#include "SendTransfer.h"
 
 #include "Pacer.h"
 #include "SourceFile.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-TransferResult SendTransfer(SendingLine& line, Release release, SourceFile& file,
+TransferResult SendTransfer(SendingLine& line, ProtocolVariant release, SourceFile& file,
                             Pacer& pacer, const std::function<void(uint64_t sent)>& progress)
 {
     const std::vector<unsigned char> header =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Framing.h"
+#include "SenderFraming.h"
 #include "SendingLine.h"
 
 #include <cstdint>
@@ -21,5 +21,5 @@ struct TransferResult {
 // One transfer as a Tavinel sender of `release` makes it: the framing, then
 // every byte of the file, paced to the line, `progress` told after each chunk
 // with the bytes sent so far.
-TransferResult SendTransfer(SendingLine& line, Release release, SourceFile& file,
+TransferResult SendTransfer(SendingLine& line, ProtocolVariant release, SourceFile& file,
                             Pacer& pacer, const std::function<void(uint64_t sent)>& progress);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The release of the sending program, numbered as the window's release list
+// orders them. How each frames its transfer is in ReleaseFraming.h.
+enum class ProtocolVariant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
+
+// The interface between the port and the line. "SB 87" switches RTS
+// handling off; any other name, "FXI" included, selects RTS handshaking.
+namespace InterfaceName {
+inline constexpr std::string_view Fxi = "FXI";
+inline constexpr std::string_view Sb87 = "SB 87";
+} // namespace InterfaceName
+
+// Compared byte for byte: "sb 87" or "SB87" is not the SB 87 interface.
+inline bool SwitchesRtsOff(std::string_view interfaceName)
+{
+    return interfaceName == InterfaceName::Sb87;
+}
+inline bool IsInterfaceName(std::string_view text)
+{
+    return text == InterfaceName::Fxi || text == InterfaceName::Sb87;
+}
+
+// The line speeds a Tavinel link runs at, in bits per second, in the order
+// the window's speed list offers them: a speed index is a place in this table.
+inline constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
+
+// The speed index of `bitsPerSecond`; empty for a speed not in the table.
+inline std::optional<int> SpeedIndexOf(uint32_t bitsPerSecond)
+{
+    for (size_t index = 0; index < LineSpeeds.size(); ++index)
+        if (LineSpeeds[index] == bitsPerSecond)
+            return static_cast<int>(index);
+    return std::nullopt;
+}
+// The line speed at `speedIndex`; 0, a speed no port offers, outside the table.
+inline uint32_t LineSpeedAt(int speedIndex)
+{
+    if (speedIndex < 0 || static_cast<size_t>(speedIndex) >= LineSpeeds.size())
+        return 0;
+    return LineSpeeds[static_cast<size_t>(speedIndex)];
+}
+// "115200 bps": how the window's speed list names a speed.
+inline std::string SpeedText(uint32_t bitsPerSecond)
+{
+    return std::to_string(bitsPerSecond) + " bps";
+}
+
+// The byte counts a user may ask for, for the releases whose framing carries
+// no count.
+inline constexpr int32_t ByteCountMinimum = 0;
+inline constexpr int32_t ByteCountMaximum = 1048576;
+
+// "COM1".."COM4", the PC's serial ports, exactly so written: 1 to 4, or 0
+// for any other name.
+inline int ComNumber(std::string_view portName)
+{
+    if (portName.size() != 4 || portName.substr(0, 3) != "COM")
+        return 0;
+    const char digit = portName[3];
+    return digit >= '1' && digit <= '4' ? digit - '0' : 0;
+}
+inline bool IsComName(std::string_view portName)
+{
+    return ComNumber(portName) != 0;
+}
+
+// The settings of one reception, as the window's controls hold them when the
+// user starts it.
+struct ReceptionSettings {
+    ProtocolVariant variant = ProtocolVariant::Tavinel18;
+    // "COM1".."COM4" or a device path.
+    std::string portName;
+    int speedIndex = 0;
+    std::string interfaceName{InterfaceName::Fxi};
+    // The user's count; release 1.8 replaces it with the sender's.
+    int32_t byteCount = 0;
+    std::string destinationPath;
+};
