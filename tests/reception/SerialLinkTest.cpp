@@ -2,6 +2,7 @@
 #include "SerialLink.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -115,6 +116,33 @@ TEST(ConfigureLine, MakesACookedTerminalRaw)
     EXPECT_EQ(line->c_cflag & (CREAD | CLOCAL), tcflag_t(CREAD | CLOCAL));
     EXPECT_EQ(line->c_cc[VMIN], 0);
     EXPECT_EQ(line->c_cc[VTIME], 0);
+}
+
+// What the line reads back after a change decides whether the change took.
+TEST(SettingsTook, OnlyWhenEveryPartOfTheChangeIsThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(termios&)> driverChange;
+        bool took;
+    };
+    const Case cases[] = {
+        {"all there", [](termios&) {}, true},
+        {"another speed", [](termios& line) { cfsetispeed(&line, B9600); }, false},
+        {"handshake not switched", [](termios& line) { line.c_cflag ^= CRTSCTS; }, false},
+        {"still line by line", [](termios& line) { line.c_lflag |= ICANON; }, false},
+        {"still XON/XOFF", [](termios& line) { line.c_iflag |= IXON; }, false},
+        {"reads that wait", [](termios& line) { line.c_cc[VMIN] = 1; }, false},
+        {"a framing setting the change left alone", [](termios& line) { line.c_cflag ^= CSTOPB; }, true},
+    };
+    const std::optional<termios> wanted = ConfigureLine(NewTerminalSettings(), 115200, "FXI");
+    ASSERT_TRUE(wanted);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        termios actual = *wanted;
+        c.driverChange(actual);
+        EXPECT_EQ(SettingsTook(*wanted, actual), c.took);
+    }
 }
 
 class SerialLinkOnPty : public ::testing::Test {
