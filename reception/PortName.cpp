@@ -1,7 +1,5 @@
 #include "PortName.h"
 
-#include "ReceptionSettings.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -25,11 +23,6 @@ bool DeviceThere(const std::string& path)
 }
 
 } // namespace
-
-bool IsComName(const std::string& name)
-{
-    return ComNumber(name) != 0;
-}
 
 std::string PortMapFolder()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceptionSettings.h"
+
 #include <array>
 #include <string>
 
@@ -15,7 +17,6 @@ struct SystemPaths {
     std::string dev = "/dev";
 };
 
-bool IsComName(const std::string& name);
 std::string PortMapFolder();
 std::string PortMapEntryPath(const std::string& comName);
 std::string BuiltInPortPath(const std::string& comName, const SystemPaths& system = {});
