@@ -1,6 +1,7 @@
 #include "CReceiverApp.h"
 
 #include "CReceiverDlg.h"
+#include "QtTranslations.h"
 
 #include <QIcon>
 
@@ -9,6 +10,7 @@ CReceiverApp::CReceiverApp(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationVersion(TAVINEL_VERSION);
     setDesktopFileName("tavinel");
     setWindowIcon(QIcon(":/icons/tavinel.png"));
+    InstallQtTranslations(*this);
 }
 
 bool CReceiverApp::InitInstance()

@@ -22,5 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tavinel.example/receiver/")
 # at run time, so no linker sees them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt's own dialogs (file chooser, message-box buttons) in French.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 include(CPack)

@@ -13,6 +13,8 @@ packages=(
     help2man scdoc
     # the accessibility tests switch Qt's accessibility on as a screen reader would
     qt6-base-private-dev
+    # Qt's own dialogs in French, which the translations tests check
+    qt6-translations-l10n
     # the install tests: validators, and the .deb's library dependency scan
     desktop-file-utils appstream dpkg-dev file
 )

@@ -47,6 +47,7 @@ declared=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
     grep -qxF "$dependency" <<<"$declared" || fail "Depends does not name $dependency"
 done
+[[ $(dpkg-deb -f "$deb" Recommends) == qt6-translations-l10n ]] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 echo "Checking the unpacked files"
 root=$scratch/root
