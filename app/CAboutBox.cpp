@@ -1,18 +1,15 @@
 #include "CAboutBox.h"
 
+#include "ControlIds.h"
 #include "DialogBuilder.h"
 #include "DialogPlacement.h"
 #include "DialogTemplate.h"
 
 #include <QKeyEvent>
 
-namespace {
-constexpr int AboutTemplateId = 100;
-}
-
 CAboutBox::CAboutBox(QWidget* owner) : QDialog(owner)
 {
-    BuildDialog(*this, LoadDialogTemplate(AboutTemplateId));
+    BuildDialog(*this, LoadDialogTemplate(DialogId::About));
     CentreOverOwner(*this);
 }
 

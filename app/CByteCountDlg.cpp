@@ -3,6 +3,8 @@
 #include "ApplicationName.h"
 #include "ByteCountReading.h"
 #include "ByteCountTexts.h"
+#include "ControlIds.h"
+#include "DialogControls.h"
 #include "DialogBuilder.h"
 #include "DialogPlacement.h"
 
@@ -10,23 +12,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-constexpr int TemplateId = 129;
-constexpr int OkId = 1;
-constexpr int CancelId = 2;
-constexpr int FieldId = 1000;
-
-} // namespace
-
 CByteCountDlg::CByteCountDlg(QWidget* owner)
     : QDialog(owner)
 {
-    const QHash<int, QWidget*> controls = BuildDialog(*this, LoadDialogTemplate(TemplateId));
-    okButton = static_cast<QPushButton*>(controls.value(OkId));
-    field = static_cast<QLineEdit*>(controls.value(FieldId));
+    const QHash<int, QWidget*> controls = BuildDialog(*this, LoadDialogTemplate(DialogId::ByteCount));
+    okButton = FindControl<QPushButton>(controls, ByteCountControl::Ok);
+    field = FindControl<QLineEdit>(controls, ByteCountControl::Field);
     connect(okButton, &QPushButton::clicked, this, &CByteCountDlg::accept);
-    connect(static_cast<QPushButton*>(controls.value(CancelId)), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(controls, ByteCountControl::Cancel), &QPushButton::clicked, this,
             &CByteCountDlg::reject);
 }
 

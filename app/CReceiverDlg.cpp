@@ -2,6 +2,8 @@
 
 #include "CAboutBox.h"
 #include "ApplicationName.h"
+#include "ControlIds.h"
+#include "DialogControls.h"
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
 #include "ReceiverTexts.h"
@@ -28,32 +30,7 @@
 
 namespace {
 
-enum ControlId {
-    ByteCountButtonId = 1001,
-    ProgressId = 1002,
-    StatusId = 1003,
-    PathFieldId = 1004,
-    FileButtonId = 1005,
-    PortListId = 1006,
-    ReceiveButtonId = 1007,
-    SpeedListId = 1009,
-    VariantListId = 1011,
-    AboutButtonId = 1012,
-    InterfaceListId = 1013,
-};
-
-constexpr int ReceiverTemplateId = 102;
-constexpr int AboutEntryStringId = 101;
-constexpr int AboutCommand = 0x0010;
-constexpr int MinimiseCommand = 0xF020;
-constexpr int CloseCommand = 0xF060;
 constexpr const char* DefaultPort = "COM2";
-
-template <typename Widget>
-Widget* Control(const QHash<int, QWidget*>& controls, int id)
-{
-    return qobject_cast<Widget*>(controls.value(id));
-}
 
 } // namespace
 
@@ -68,18 +45,18 @@ CReceiverDlg::CReceiverDlg(QWidget* parent)
 
 void CReceiverDlg::BuildControls()
 {
-    controls = BuildDialog(*this, LoadDialogTemplate(ReceiverTemplateId));
-    byteCountButton = Control<QPushButton>(controls, ByteCountButtonId);
-    progress = Control<QProgressBar>(controls, ProgressId);
-    status = Control<QLabel>(controls, StatusId);
-    pathField = Control<QLineEdit>(controls, PathFieldId);
-    fileButton = Control<QPushButton>(controls, FileButtonId);
-    portList = Control<QComboBox>(controls, PortListId);
-    receiveButton = Control<QPushButton>(controls, ReceiveButtonId);
-    speedList = Control<QComboBox>(controls, SpeedListId);
-    variantList = Control<QComboBox>(controls, VariantListId);
-    aboutButton = Control<QPushButton>(controls, AboutButtonId);
-    interfaceList = Control<QComboBox>(controls, InterfaceListId);
+    controls = BuildDialog(*this, LoadDialogTemplate(DialogId::Receiver));
+    byteCountButton = FindControl<QPushButton>(controls, ReceiverControl::ByteCountButton);
+    progress = FindControl<QProgressBar>(controls, ReceiverControl::Progress);
+    status = FindControl<QLabel>(controls, ReceiverControl::Status);
+    pathField = FindControl<QLineEdit>(controls, ReceiverControl::PathField);
+    fileButton = FindControl<QPushButton>(controls, ReceiverControl::FileButton);
+    portList = FindControl<QComboBox>(controls, ReceiverControl::PortList);
+    receiveButton = FindControl<QPushButton>(controls, ReceiverControl::ReceiveButton);
+    speedList = FindControl<QComboBox>(controls, ReceiverControl::SpeedList);
+    variantList = FindControl<QComboBox>(controls, ReceiverControl::VariantList);
+    aboutButton = FindControl<QPushButton>(controls, ReceiverControl::AboutButton);
+    interfaceList = FindControl<QComboBox>(controls, ReceiverControl::InterfaceList);
     statusPurpose = status->accessibleDescription();
     display = std::make_unique<PacedDisplay>(status, progress);
     GiveItemsTheirValues();
@@ -129,13 +106,13 @@ void CReceiverDlg::ConnectHandlers()
 void CReceiverDlg::BuildWindowMenu()
 {
     windowMenu = new QMenu(this);
-    AddWindowMenuItem(ReceiverText::Minimise, MinimiseCommand);
-    AddWindowMenuItem(ReceiverText::Close, CloseCommand)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    const QString aboutEntry = LoadResourceString(AboutEntryStringId);
+    AddWindowMenuItem(ReceiverText::Minimise, WindowCommand::Minimise);
+    AddWindowMenuItem(ReceiverText::Close, WindowCommand::Close)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    const QString aboutEntry = LoadResourceString(StringId::AboutEntry);
     if (aboutEntry.isEmpty())
         return;
     windowMenu->addSeparator();
-    AddWindowMenuItem(aboutEntry, AboutCommand);
+    AddWindowMenuItem(aboutEntry, WindowCommand::About);
 }
 
 QAction* CReceiverDlg::AddWindowMenuItem(const QString& text, int command)
@@ -152,11 +129,11 @@ void CReceiverDlg::ShowWindowMenu(const QPoint& where)
 
 void CReceiverDlg::OnSysCommand(int command)
 {
-    if ((command & 0xFFF0) == AboutCommand)
+    if ((command & 0xFFF0) == WindowCommand::About)
         OpenAboutBox();
-    else if (command == MinimiseCommand)
+    else if (command == WindowCommand::Minimise)
         showMinimized();
-    else if (command == CloseCommand)
+    else if (command == WindowCommand::Close)
         close();
 }
 

@@ -7,6 +7,7 @@
 #include "BenchReport.h"
 #include "BenchSupport.h"
 #include "CReceiverDlg.h"
+#include "ControlIds.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int IdleWaitMilliseconds = 5000;
-constexpr int ReceiveButtonId = 1007;
-constexpr int PathFieldId = 1004;
 
 // Points the window's COM2 at a line through a port map of its own.
 class PortMap {
@@ -57,8 +56,8 @@ public:
 
     void Receive(const std::string& destination)
     {
-        qobject_cast<QLineEdit*>(GetDlgItem(PathFieldId))->setText(QString::fromStdString(destination));
-        qobject_cast<QPushButton*>(GetDlgItem(ReceiveButtonId))->click();
+        qobject_cast<QLineEdit*>(GetDlgItem(ReceiverControl::PathField))->setText(QString::fromStdString(destination));
+        qobject_cast<QPushButton*>(GetDlgItem(ReceiverControl::ReceiveButton))->click();
         if (status != "Termine")
             throw std::runtime_error("reception ended with \"" + status + "\"");
     }
@@ -97,7 +96,7 @@ double IdleWaitProcessorShare(const PortMap& ports, const std::string& destinati
         processorBefore = ProcessorSeconds(RUSAGE_SELF);
         start = Clock::now();
         QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
-            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiveButtonId))->click();
+            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiverControl::ReceiveButton))->click();
         });
     };
     receiver.Receive(destination);

@@ -1,4 +1,5 @@
 #include "CAboutBox.h"
+#include "ControlIds.h"
 #include "ModalDriver.h"
 #include "ObservedReceiver.h"
 #include "PtyPair.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int AboutCommand = 0x0010;
 
 struct SeenAboutBox {
     bool opened = false;
@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("0x0010") << 0x0010 << true;
         QTest::newRow("0x0013, low bits ignored") << 0x0013 << true;
         QTest::newRow("0x0020") << 0x0020 << false;
-        QTest::newRow("minimise") << 0xF020 << false;
+        QTest::newRow("minimise") << int(WindowCommand::Minimise) << false;
     }
 
     void systemCommandsDispatchOnTheirHighBits()
@@ -136,7 +136,7 @@ private slots:
     void closeEntryIsTheCloseRequest()
     {
         ObservedReceiver receiver;
-        Soon([&] { receiver.OnSysCommand(0xF060); });
+        Soon([&] { receiver.OnSysCommand(WindowCommand::Close); });
         QCOMPARE(receiver.exec(), int(QDialog::Rejected));
     }
 
@@ -162,7 +162,7 @@ private slots:
             Soon([&] {
                 statusesBefore = receiver.statuses.size();
                 CloseNextAboutBox(&seen, Qt::Key_Escape);
-                receiver.OnSysCommand(AboutCommand);
+                receiver.OnSysCommand(WindowCommand::About);
                 statusWhileOpen = QString::fromStdString(receiver.statuses.back());
                 QCOMPARE(receiver.statuses.size(), statusesBefore);
             });

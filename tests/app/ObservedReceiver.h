@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CReceiverDlg.h"
+#include "ControlIds.h"
 #include "Framing.h"
 #include "LineSender.h"
 #include "PtyPair.h"
@@ -12,11 +13,8 @@
 #include <string>
 #include <vector>
 
-enum ReceiverControl {
-    ByteCountButton = 1001, Progress = 1002, Status = 1003, PathField = 1004,
-    FileButton = 1005, PortList = 1006, ReceiveButton = 1007, SpeedList = 1009,
-    VariantList = 1011, AboutButton = 1012, InterfaceList = 1013,
-};
+// Every window test addresses the controls by these names.
+using namespace ReceiverControl;
 
 // The real receiver window, with every status text it shows kept in order,
 // and a sender that starts once the window waits for it.

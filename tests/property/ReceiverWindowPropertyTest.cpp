@@ -26,7 +26,6 @@ constexpr int Seeds = 24;
 constexpr int ActionsPerRun = 60;
 constexpr int LongestGapMilliseconds = 12;
 constexpr int AboutCheckMilliseconds = 2;
-constexpr int AboutCommand = 0x0010;
 
 enum class Action { ClickReceive, ChangeVariant, AboutButton, AboutFromMenu, Nothing, Close };
 
@@ -149,7 +148,7 @@ private:
             if (receiver.Item(AboutButton)->isEnabled())
                 QTest::mouseClick(receiver.Item(AboutButton), Qt::LeftButton);
             break;
-        case Action::AboutFromMenu: receiver.OnSysCommand(AboutCommand); break;
+        case Action::AboutFromMenu: receiver.OnSysCommand(WindowCommand::About); break;
         case Action::Nothing: break;
         case Action::Close: RequestClose(); break;
         }
