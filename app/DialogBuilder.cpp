@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "DigitsOnlyFilter.h"
+#include "VectorPicture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -89,17 +90,16 @@ QWidget* CreateStatic(const ControlTemplate& control, const BuildContext& contex
     return label;
 }
 
-// Shown at the picture's real size: the template gives only the position.
+// Drawn from its vector source to fill its frame, whatever the font and the
+// desktop's scale.
 QWidget* CreatePicture(const ControlTemplate& control, const BuildContext& context)
 {
     auto* label = new QLabel(&context.dialog);
-    const QPixmap pixmap(control.picture);
-    label->setPixmap(pixmap);
-    label->setAccessibleName(control.text);
     MakeSunken(*label, control.style);
-    const int frame = 2 * label->frameWidth();
-    const QPoint position = DialogUnitsToPixels(control.rect, context.base).topLeft();
-    label->setGeometry(QRect(position, pixmap.size() + QSize(frame, frame)));
+    label->setGeometry(DialogUnitsToPixels(control.rect, context.base));
+    label->setPixmap(
+        RenderVectorPicture(control.picture, label->contentsRect().size(), label->devicePixelRatioF()));
+    label->setAccessibleName(control.text);
     return label;
 }
 

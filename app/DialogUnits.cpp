@@ -1,15 +1,17 @@
 #include "DialogUnits.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Windows' MulDiv: the product divided, rounded half away from zero.
-int MulDiv(int number, int numerator, int denominator)
+// As Windows' MulDiv: the product divided, rounded half away from zero.
+int MulDiv(int number, qreal numerator, int denominator)
 {
-    return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
+    return static_cast<int>(std::lround(number * numerator / denominator));
 }
 
 int HorizontalPixels(int dialogUnits, DialogBaseUnits base)
@@ -26,15 +28,14 @@ int VerticalPixels(int dialogUnits, DialogBaseUnits base)
 
 QFont DialogFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(std::clamp(QFontInfo(font).pointSizeF(), MinimumDialogPoints, MaximumDialogPoints));
     return font;
 }
 
 DialogBaseUnits BaseUnitsFromMetrics(int alphabetWidth, int fontHeight)
 {
-    return {(alphabetWidth + 26) / 52, fontHeight};
+    return {alphabetWidth / 52.0, fontHeight};
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font)

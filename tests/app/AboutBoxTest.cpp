@@ -20,7 +20,7 @@ struct SeenAboutBox {
     bool opened = false;
     QString caption;
     QStringList texts;
-    QSize pictureSize;
+    bool pictureFillsItsFrame = false;
     bool anythingTakesFocus = true;
     bool modal = false;
 };
@@ -39,7 +39,8 @@ void CloseNextAboutBox(SeenAboutBox* seen, Qt::Key key)
             seen->anythingTakesFocus |= child->focusPolicy() != Qt::NoFocus;
         for (QLabel* label : box->findChildren<QLabel*>()) {
             if (!label->pixmap().isNull())
-                seen->pictureSize = label->pixmap().size();
+                seen->pictureFillsItsFrame =
+                    label->pixmap().deviceIndependentSize().toSize() == label->contentsRect().size();
             else
                 seen->texts << label->text();
         }
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(seen.caption, QString("A propos de Tavinel"));
         QVERIFY(seen.texts.contains("Tavinel version 1.3"));
         QCOMPARE(seen.texts.size(), 3);
-        QCOMPARE(seen.pictureSize, QSize(164, 163));
+        QVERIFY(seen.pictureFillsItsFrame);
         QVERIFY(!seen.anythingTakesFocus);
         QVERIFY(seen.modal);
         QVERIFY(receiver.findChildren<CAboutBox*>().isEmpty());

@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 #include "DialogUnits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -14,19 +15,39 @@ class DialogBuilderTest : public QObject {
 
 private slots:
     void ConvertsDialogUnitsLikeWindows();
-    void RoundsTheAverageCharacterWidth();
+    void KeepsTheAverageCharacterWidthUnrounded();
     void PlacesControlsWithTheDialogFont();
     void BuildsEveryReceiverWindowControl();
     void FillsTheReceiverWindowLists();
     void SortsSortedLists();
     void TabVisitsTheReceiverWindowControlsInCreationOrder();
     void GivesNoButtonOfTheReceiverWindowEnter();
-    void ShowsPicturesAtTheirRealSize();
+    void PicturesFillTheirFramesAtEveryFontSize();
+    void FollowsTheDesktopFontWithinReadableBounds();
     void SetsEachDialogsWindowStyle();
     void FitsEveryTextInItsControl();
 };
 
 namespace {
+
+// The desktop's font for as long as it lives.
+class DesktopFont {
+public:
+    explicit DesktopFont(const QFont& font) : saved(QApplication::font()) { QApplication::setFont(font); }
+    ~DesktopFont() { QApplication::setFont(saved); }
+
+private:
+    QFont saved;
+};
+
+const QLabel* PictureOf(const QDialog& dialog)
+{
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            return label;
+    }
+    return nullptr;
+}
 
 QString ClassOf(const QWidget* widget)
 {
@@ -56,23 +77,25 @@ void DialogBuilderTest::ConvertsDialogUnitsLikeWindows()
     QCOMPARE(DialogUnitsToPixels(QSize(282, 145), msSansSerif), QSize(423, 236));
 }
 
-void DialogBuilderTest::RoundsTheAverageCharacterWidth()
+// The average width stays fractional, so 100 units follow the font closely;
+// only the pixels are rounded.
+void DialogBuilderTest::KeepsTheAverageCharacterWidthUnrounded()
 {
     const struct {
         int alphabetWidth;
-        int expectedWidth;
-    } cases[] = {{311, 6}, {337, 6}, {338, 7}, {363, 7}};
+        int pixelsFor100Units;
+    } cases[] = {{312, 150}, {337, 162}, {338, 163}, {385, 185}};
     for (const auto& c : cases) {
-        QCOMPARE(BaseUnitsFromMetrics(c.alphabetWidth, 13).width, c.expectedWidth);
+        const DialogBaseUnits base = BaseUnitsFromMetrics(c.alphabetWidth, 13);
+        QCOMPARE(DialogUnitsToPixels(QSize(100, 8), base), QSize(c.pixelsFor100Units, 13));
     }
-    QCOMPARE(BaseUnitsFromMetrics(338, 13).height, 13);
 }
 
 void DialogBuilderTest::PlacesControlsWithTheDialogFont()
 {
     QDialog dialog;
     const QHash<int, QWidget*> controls = BuildDialog(dialog, LoadDialogTemplate(129));
-    QCOMPARE(dialog.font().pointSize(), 8);
+    QCOMPARE(dialog.font().family(), QApplication::font().family());
 
     const DialogBaseUnits base = BaseUnitsOf(dialog.font());
     QVERIFY(base.width > 0 && base.height > 0);
@@ -80,7 +103,7 @@ void DialogBuilderTest::PlacesControlsWithTheDialogFont()
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(controls.value(1)->geometry(), DialogUnitsToPixels(QRect(4, 23, 58, 14), base));
     QCOMPARE(controls.value(1000)->geometry(), DialogUnitsToPixels(QRect(3, 4, 120, 15), base));
-    QCOMPARE(controls.value(1000)->font().pointSize(), 8);
+    QCOMPARE(controls.value(1000)->font(), dialog.font());
 }
 
 void DialogBuilderTest::BuildsEveryReceiverWindowControl()
@@ -214,25 +237,54 @@ void DialogBuilderTest::GivesNoButtonOfTheReceiverWindowEnter()
     }
 }
 
-void DialogBuilderTest::ShowsPicturesAtTheirRealSize()
+void DialogBuilderTest::PicturesFillTheirFramesAtEveryFontSize()
 {
     const struct {
         int templateId;
-        QSize picture;
-    } cases[] = {{102, QSize(164, 80)}, {100, QSize(164, 163)}};
-    for (const auto& c : cases) {
-        QDialog dialog;
-        BuildDialog(dialog, LoadDialogTemplate(c.templateId));
-        const QLabel* picture = nullptr;
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (!label->pixmap().isNull())
-                picture = label;
+        QRect frame;
+    } pictures[] = {{102, QRect(7, 7, 112, 52)}, {100, QRect(7, 7, 111, 102)}};
+    QList<QSize> sizes;
+    for (const int points : {8, 13}) {
+        const DesktopFont desktop(QFont("DejaVu Sans", points));
+        for (const auto& c : pictures) {
+            const QString trace = QString("template %1 at %2 points").arg(c.templateId).arg(points);
+            QDialog dialog;
+            BuildDialog(dialog, LoadDialogTemplate(c.templateId));
+            QVERIFY2(dialog.font().pointSize() == points, qPrintable(trace));
+            const QLabel* picture = PictureOf(dialog);
+            QVERIFY2(picture, qPrintable(trace));
+            const QRect frame = DialogUnitsToPixels(c.frame, BaseUnitsOf(dialog.font()));
+            QVERIFY2(picture->geometry() == frame, qPrintable(trace));
+            const QPixmap pixmap = picture->pixmap();
+            QVERIFY2(pixmap.deviceIndependentSize().toSize() == picture->contentsRect().size(), qPrintable(trace));
+            QVERIFY2(pixmap.devicePixelRatio() == picture->devicePixelRatioF(), qPrintable(trace));
+            // Drawn all over: no corner is left empty.
+            const QImage image = pixmap.toImage();
+            for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+                QVERIFY2(qAlpha(image.pixel(corner)) == 255, qPrintable(trace));
+            QVERIFY2(picture->frameShadow() == QFrame::Sunken, qPrintable(trace));
+            QVERIFY2(picture->focusPolicy() == Qt::NoFocus, qPrintable(trace));
+            sizes.append(frame.size());
         }
-        QVERIFY(picture);
-        QCOMPARE(picture->pixmap().size(), c.picture);
-        QCOMPARE(picture->contentsRect().size(), c.picture);
-        QCOMPARE(picture->frameShadow(), QFrame::Sunken);
-        QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    }
+    QVERIFY(sizes[2].width() > sizes[0].width() && sizes[3].height() > sizes[1].height());
+}
+
+void DialogBuilderTest::FollowsTheDesktopFontWithinReadableBounds()
+{
+    const struct {
+        int desktopPoints;
+        int dialogPoints;
+    } cases[] = {{5, 8}, {8, 8}, {11, 11}, {16, 16}, {30, 16}};
+    for (const auto& c : cases) {
+        const DesktopFont desktop(QFont("DejaVu Sans", c.desktopPoints));
+        QDialog dialog;
+        BuildDialog(dialog, LoadDialogTemplate(102));
+        const QString trace = QString("desktop at %1 points").arg(c.desktopPoints);
+        QVERIFY2(dialog.font().family() == "DejaVu Sans", qPrintable(trace));
+        QVERIFY2(dialog.font().pointSize() == c.dialogPoints, qPrintable(trace));
+        QVERIFY2(dialog.size() == DialogUnitsToPixels(QSize(282, 145), BaseUnitsOf(dialog.font())),
+                 qPrintable(trace));
     }
 }
 
@@ -272,18 +324,22 @@ void DialogBuilderTest::SetsEachDialogsWindowStyle()
 
 void DialogBuilderTest::FitsEveryTextInItsControl()
 {
-    for (const int templateId : {100, 102, 129}) {
-        QDialog dialog;
-        BuildDialog(dialog, LoadDialogTemplate(templateId));
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->isHidden())
-                continue;
-            const int width = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(width <= label->contentsRect().width(), qPrintable(label->text()));
-        }
-        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            const int width = button->fontMetrics().horizontalAdvance(button->text());
-            QVERIFY2(width < button->width(), qPrintable(button->text()));
+    for (const int points : {8, 9, 12, 16}) {
+        const DesktopFont desktop(QFont("DejaVu Sans", points));
+        for (const int templateId : {100, 102, 129}) {
+            const QString trace = QString("template %1 at %2 points: ").arg(templateId).arg(points);
+            QDialog dialog;
+            BuildDialog(dialog, LoadDialogTemplate(templateId));
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->isHidden())
+                    continue;
+                const int width = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(width <= label->contentsRect().width(), qPrintable(trace + label->text()));
+            }
+            for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                const int width = button->fontMetrics().horizontalAdvance(button->text());
+                QVERIFY2(width < button->width(), qPrintable(trace + button->text()));
+            }
         }
     }
 }
