@@ -1,6 +1,7 @@
 #include "CReceiverApp.h"
 
 #include "CReceiverDlg.h"
+#include "ProcessSignals.h"
 #include "QtTranslations.h"
 
 #include <QIcon>
@@ -11,11 +12,13 @@ CReceiverApp::CReceiverApp(int& argc, char** argv) : QApplication(argc, argv)
     setDesktopFileName("tavinel");
     setWindowIcon(QIcon(":/icons/tavinel.png"));
     InstallQtTranslations(*this);
+    IgnoreWriteFailureSignals();
 }
 
 bool CReceiverApp::InitInstance()
 {
     CReceiverDlg receiver;
+    const CloseRequestSignals closeOnSignal(receiver);
     receiver.exec();
     return false;
 }

@@ -30,6 +30,8 @@ std::string MessageFor(int error, const std::string& path)
         return "L'accès à " + path + " a été refusé.";
     case EFBIG:
         return "Taille maximale de fichier dépassée lors de l'accès à " + path + ".";
+    case EPIPE:
+        return "Plus aucun programme ne lit " + path + ".";
     case EIO:
         return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à "
             + path + ".";
