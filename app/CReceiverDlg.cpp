@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <climits>
@@ -174,10 +175,18 @@ void CReceiverDlg::OnReceiveClicked()
 {
     if (running) {
         running = 0;
+        sinceStopClick.start();
         return;
     }
     if (receptionOnStack)
         return;
+    // The second click of a double-click on "Stopper" comes once the button
+    // reads "Recevoir" again: a new reception then would empty the file just
+    // received.
+    if (sinceStopClick.isValid()
+        && sinceStopClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    sinceStopClick.invalidate();
     receiveButton->setText(ReceiverText::Stop);
     SetStatusDetail({});
     running = 1;

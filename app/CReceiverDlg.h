@@ -8,6 +8,7 @@
 #include "SerialLink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSocketNotifier>
 #include <memory>
@@ -116,6 +117,9 @@ private:
     // True while RunReception is on the call stack: its drains run handlers,
     // and a click there must never start a second reception on the one link.
     bool receptionOnStack = false;
+    // Since the Stop click that ended the last reception; invalid from the
+    // start of the next one.
+    QElapsedTimer sinceStopClick;
     // The progress bar counts in int; counts above that are shown halved
     // as often as needed.
     int progressShift = 0;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -297,6 +298,53 @@ private slots:
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
         QVERIFY(!receiver.Running());
+    }
+
+    void secondClickOfADoubleClickOnStopStartsNothing_data()
+    {
+        QTest::addColumn<int>("doubleClickInterval");
+        QTest::addColumn<bool>("startsAgain");
+        QTest::newRow("within the desktop's interval") << 60000 << false;
+        QTest::newRow("past it") << 0 << true;
+    }
+
+    // The second click comes once the reception has ended and the button
+    // reads "Recevoir" again.
+    void secondClickOfADoubleClickOnStopStartsNothing()
+    {
+        QFETCH(int, doubleClickInterval);
+        QFETCH(bool, startsAgain);
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int desktopInterval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(doubleClickInterval);
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
+        ReceiverDlgSeam::SetByteCount(receiver, 5000);
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        std::vector<unsigned char> sent = PatternBytes(2000);
+        sent.insert(sent.begin(), 0x00);
+        receiver.SendWhenWaiting(*line, sent);
+        auto* receiveButton = receiver.Item<QPushButton>(ReceiveButton);
+        int receptions = 0;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text == "Ouverture du port de communication...")
+                ++receptions;
+            if ((receptions == 1 && text == "Reception des donnees...")
+                || (receptions == 2 && text.rfind("Attente", 0) == 0))
+                Soon([&] { receiveButton->click(); }, 20);
+        };
+        receiveButton->click();
+        const std::vector<unsigned char> received = ReadWholeFile(Destination());
+        QVERIFY(!received.empty());
+
+        receiveButton->click();
+        hints->setMouseDoubleClickInterval(desktopInterval);
+
+        QCOMPARE(receptions, startsAgain ? 2 : 1);
+        QCOMPARE(ReadWholeFile(Destination()) == received, !startsAgain);
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QCOMPARE(receiveButton->text(), QString("Recevoir"));
     }
 
     void cancelledChooserKeepsATypedPath()
