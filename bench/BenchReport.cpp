@@ -17,13 +17,13 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
         plain.push_back(copied.mibPerSecond);
         plainProcessor.push_back(copied.processorMsPerMiB);
         std::printf("run %d: %s %.1f MiB/s (%.2f ms of processor per MiB), "
-                    "plain copy %.1f MiB/s (%.2f ms per MiB)\n",
+                    "plain copy in its own process %.1f MiB/s (%.2f ms per MiB)\n",
                     run, name, received.mibPerSecond, received.processorMsPerMiB,
                     copied.mibPerSecond, copied.processorMsPerMiB);
     }
     std::printf("%s, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", name, Runs,
                 Median(measured), Median(measuredProcessor));
-    std::printf("plain copy, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
+    std::printf("plain copy in its own process, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
                 Median(plain), Median(plainProcessor));
     std::printf("ratio: %.2f (target >= %.2f)\n", Median(measured) / Median(plain), target);
 }

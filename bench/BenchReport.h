@@ -6,8 +6,9 @@
 
 struct Throughput;
 
-// Runs `measure` and the plain copy of the same transfer in turns, prints
-// each run and the medians, and the ratio of the medians against `target`.
+// Runs `measure` and the plain copy of the same transfer (blocking reads in
+// a process of its own) in turns, prints each run and the medians, and the
+// ratio of the medians against `target`.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target);

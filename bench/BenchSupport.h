@@ -1,9 +1,7 @@
 #pragma once
 
-// What both benchmarks share: the transfer, a pseudo-terminal line with a
+// What the benchmarks share: the transfer, a pseudo-terminal line with a
 // fast sender, the plain-copy limit and the clocks.
-
-#include "FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -101,6 +100,31 @@ public:
         }
     }
 
+    // As a real line brings them: `bytesPerSecond`, in chunks of
+    // `chunkBytes`, or, when 0, in whatever a millisecond brings.
+    void SendPaced(const std::vector<unsigned char>& bytes, double bytesPerSecond,
+                   size_t chunkBytes) const
+    {
+        pthread_setname_np(pthread_self(), "line-sender");
+        const std::chrono::duration<double> period(chunkBytes ? chunkBytes / bytesPerSecond : 0.001);
+        const Clock::time_point start = Clock::now();
+        size_t sent = 0;
+        for (uint64_t tick = 1; sent < bytes.size(); ++tick) {
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(period * tick));
+            const double due = chunkBytes ? double(tick * chunkBytes)
+                                          : bytesPerSecond * (period * tick).count();
+            const size_t until = std::min(bytes.size(), static_cast<size_t>(due));
+            for (size_t at = sent; at < until;) {
+                const ssize_t written = write(masterDescriptor, bytes.data() + at, until - at);
+                if (written < 0)
+                    throw std::runtime_error("write to the line failed");
+                at += static_cast<size_t>(written);
+            }
+            sent = std::max(sent, until);
+        }
+    }
+
 private:
     int masterDescriptor = -1;
     std::string path;
@@ -125,8 +149,8 @@ inline void ExpectSize(const std::string& path, uintmax_t size, const char* what
 
 struct Throughput {
     double mibPerSecond;
-    // The receiving thread's processor time per MiB, which load on the
-    // machine disturbs less than the wall time.
+    // The receiver's processor time per MiB, which load on the machine
+    // disturbs less than the wall time.
     double processorMsPerMiB;
 };
 
@@ -135,37 +159,49 @@ inline Throughput Measured(double seconds, double processorSeconds)
     return {DataSize / MiB / seconds, processorSeconds * 1000 / (DataSize / MiB)};
 }
 
-inline void CopyFromLine(int port, int file, size_t total)
+// The plainest receiver there is, in a process of its own as a real one
+// would be: blocking 64 KiB reads from the line, each written straight to
+// the file. Only calls that are safe after fork() in a threaded process.
+[[noreturn]] inline void PlainCopyProcess(const char* portPath, const char* destination, size_t total)
 {
-    std::vector<unsigned char> buffer(CopyBufferSize);
+    const int port = open(portPath, O_RDONLY | O_NOCTTY);
+    const int file = open(destination, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    static unsigned char buffer[CopyBufferSize];
     size_t copied = 0;
-    while (copied < total) {
-        pollfd input{port, POLLIN, 0};
-        poll(&input, 1, -1);
-        const ssize_t got = read(port, buffer.data(), std::min(buffer.size(), total - copied));
-        if (got < 0 && errno == EAGAIN)
-            continue;
-        if (got <= 0 || write(file, buffer.data(), static_cast<size_t>(got)) != got)
-            throw std::runtime_error("plain copy failed");
+    while (port >= 0 && file >= 0 && copied < total) {
+        const size_t wanted = total - copied < sizeof buffer ? total - copied : sizeof buffer;
+        const ssize_t got = read(port, buffer, wanted);
+        if (got <= 0 || write(file, buffer, static_cast<size_t>(got)) != got)
+            _exit(1);
         copied += static_cast<size_t>(got);
     }
+    _exit(copied == total ? 0 : 1);
+}
+
+inline double ProcessorSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination)
 {
     Line line;
-    const FileDescriptor port(open(line.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    const FileDescriptor file(open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (port.Get() < 0 || file.Get() < 0)
-        throw std::runtime_error("plain copy: cannot open the line or the file");
-    const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
+    const pid_t copier = fork();
+    if (copier < 0)
+        throw std::runtime_error("plain copy: fork failed");
+    if (copier == 0)
+        PlainCopyProcess(line.Path().c_str(), destination.c_str(), transfer.size());
     std::thread sender([&] { line.Send(transfer); });
-    CopyFromLine(port.Get(), file.Get(), transfer.size());
+    int status = 0;
+    rusage usage{};
+    wait4(copier, &status, 0, &usage);
     const double seconds = SecondsSince(start);
-    const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     sender.join();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("plain copy failed");
     ExpectSize(destination, transfer.size(), "plain copy");
-    return Measured(seconds, processor);
+    return Measured(seconds, ProcessorSeconds(usage));
 }
 

@@ -11,6 +11,7 @@
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
+#include "FileDescriptor.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "RunReception.h"

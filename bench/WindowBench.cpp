@@ -1,13 +1,13 @@
 // The real receiver window (offscreen) against the same limits as the
 // reception alone: a 64 MiB release-1.8 transfer through the window compared
-// with the plain 64 KiB read/write copy from the same kind of line, and the
-// processor time the whole program uses while the window waits five seconds
-// for a sender that never sends. Each figure is the median of three runs.
+// with the plain blocking 64 KiB read/write copy from the same kind of line,
+// run in a process of its own, and the processor time the whole program uses
+// while the window waits five seconds for a sender that never sends. Each
+// figure is the median of three runs.
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
-#include "CReceiverDlg.h"
-#include "ControlIds.h"
+#include "WindowRig.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,51 +18,6 @@
 namespace {
 
 constexpr int IdleWaitMilliseconds = 5000;
-
-// Points the window's COM2 at a line through a port map of its own.
-class PortMap {
-public:
-    explicit PortMap(const std::string& folder) : folder(folder)
-    {
-        std::filesystem::create_directories(folder + "/tavinel/ports");
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-
-    void PointCom2At(const std::string& path) const
-    {
-        const std::string entry = folder + "/tavinel/ports/COM2";
-        std::filesystem::remove(entry);
-        std::filesystem::create_symlink(path, entry);
-    }
-
-private:
-    std::string folder;
-};
-
-// The window as a user sees it, with a hook on the moment it starts waiting
-// for the sender.
-class BenchReceiver : public CReceiverDlg {
-public:
-    std::function<void()> onWaiting;
-    std::string status;
-
-    void SetStatusText(const std::string& text) override
-    {
-        CReceiverDlg::SetStatusText(text);
-        status = text;
-        if (onWaiting && text.rfind("Attente", 0) == 0)
-            onWaiting();
-    }
-
-    void Receive(const std::string& destination)
-    {
-        qobject_cast<QLineEdit*>(GetDlgItem(ReceiverControl::PathField))->setText(QString::fromStdString(destination));
-        qobject_cast<QPushButton*>(GetDlgItem(ReceiverControl::ReceiveButton))->click();
-        if (status != "Termine")
-            throw std::runtime_error("reception ended with \"" + status + "\"");
-    }
-};
-
 Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const PortMap& ports,
                             const std::string& destination)
 {

@@ -1,0 +1,180 @@
+// What the window costs at the rates of a real serial line, against `cat`
+// copying the same stream. A sender writes to a pseudo-terminal at 115200 or
+// 9600 bps, either a chunk every millisecond or 16-byte chunks, for a few
+// seconds: once to the receiver window (offscreen), as a release-1.8
+// transfer of exactly that length, once to `cat` in a process of its own,
+// copying its line to a file. Figures per second of stream: processor time
+// and wake-ups (voluntary context switches) of the window's thread and of
+// the `cat` process; the ratio of their processor times is the figure to
+// watch. Then the wake-ups of the window waiting for a sender that never
+// sends. Each figure is the median of three runs.
+
+#include "BenchSupport.h"
+#include "WindowRig.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <signal.h>
+
+namespace {
+
+constexpr double StreamSeconds = 3;
+constexpr int IdleWaitMilliseconds = 3000;
+
+struct LineRate {
+    const char* name;
+    double bytesPerSecond;
+    // 0: whatever a millisecond brings.
+    size_t chunkBytes;
+};
+
+// Ten bits on the line per byte: a start bit, eight data bits, a stop bit.
+const LineRate Rates[] = {
+    {"115200 bps, a chunk every ms", 11520, 0},
+    {"115200 bps, 16-byte chunks", 11520, 16},
+    {"9600 bps, a chunk every ms", 960, 0},
+    {"9600 bps, 16-byte chunks", 960, 16},
+};
+
+struct Cost {
+    double processorSeconds = 0;
+    double wakeUps = 0;
+};
+
+Cost Since(const rusage& before, const rusage& after)
+{
+    return {ProcessorSeconds(after) - ProcessorSeconds(before),
+            static_cast<double>(after.ru_nvcsw - before.ru_nvcsw)};
+}
+
+rusage ThreadUsage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage;
+}
+
+std::vector<unsigned char> Stream(const LineRate& rate)
+{
+    std::vector<unsigned char> data(static_cast<size_t>(rate.bytesPerSecond * StreamSeconds));
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 7);
+    return data;
+}
+
+std::vector<unsigned char> Framed(const std::vector<unsigned char>& data)
+{
+    std::vector<unsigned char> bytes(5);
+    bytes[0] = 0xA5;
+    for (int shift = 0; shift < 4; ++shift)
+        bytes[1 + shift] = static_cast<unsigned char>(data.size() >> (8 * shift));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+// The window's thread from the moment it waits for the sender to "Termine".
+Cost Window(const LineRate& rate, const PortMap& ports, const std::string& destination)
+{
+    const std::vector<unsigned char> data = Stream(rate);
+    const std::vector<unsigned char> transfer = Framed(data);
+    Line line;
+    ports.PointCom2At(line.Path());
+    BenchReceiver receiver;
+    receiver.show();
+    std::thread sender;
+    rusage before{};
+    receiver.onWaiting = [&] {
+        before = ThreadUsage();
+        sender = std::thread([&] { line.SendPaced(transfer, rate.bytesPerSecond, rate.chunkBytes); });
+    };
+    receiver.Receive(destination);
+    const rusage after = ThreadUsage();
+    sender.join();
+    ExpectSize(destination, data.size(), "window");
+    return Since(before, after);
+}
+
+// The whole `cat` process, start-up included, until it has copied the stream.
+Cost Cat(const LineRate& rate, const std::string& destination)
+{
+    const std::vector<unsigned char> transfer = Framed(Stream(rate));
+    Line line;
+    const pid_t cat = fork();
+    if (cat < 0)
+        throw std::runtime_error("fork failed");
+    if (cat == 0) {
+        const int in = open(line.Path().c_str(), O_RDONLY | O_NOCTTY);
+        const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
+            _exit(127);
+        execlp("cat", "cat", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    line.SendPaced(transfer, rate.bytesPerSecond, rate.chunkBytes);
+    while (std::filesystem::file_size(destination) < transfer.size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(cat, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(cat, &status, 0, &usage);
+    return Since(rusage{}, usage);
+}
+
+// Wake-ups per second of the window's thread while it waits for a sender.
+double IdleWakeUps(const PortMap& ports, const std::string& destination)
+{
+    Line line;
+    ports.PointCom2At(line.Path());
+    BenchReceiver receiver;
+    receiver.show();
+    rusage before{};
+    Clock::time_point start;
+    receiver.onWaiting = [&] {
+        before = ThreadUsage();
+        start = Clock::now();
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
+            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiverControl::ReceiveButton))->click();
+        });
+    };
+    receiver.Receive(destination);
+    // The Stop click's own timer is one wake-up; the wait itself should add none.
+    return Since(before, ThreadUsage()).wakeUps / SecondsSince(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    const std::string folder = TempFolder();
+    const PortMap ports(folder);
+    const std::string destination = folder + "/received.bin";
+
+    for (const LineRate& rate : Rates) {
+        std::vector<double> window, windowWakeUps, cat, catWakeUps, ratios;
+        for (int run = 1; run <= Runs; ++run) {
+            const Cost received = Window(rate, ports, destination);
+            const Cost copied = Cat(rate, destination);
+            window.push_back(received.processorSeconds / StreamSeconds * 1000);
+            windowWakeUps.push_back(received.wakeUps / StreamSeconds);
+            cat.push_back(copied.processorSeconds / StreamSeconds * 1000);
+            catWakeUps.push_back(copied.wakeUps / StreamSeconds);
+            std::printf("run %d, %s: window %.2f ms/s (%.0f wake-ups/s), cat %.2f ms/s (%.0f wake-ups/s)\n",
+                        run, rate.name, window.back(), windowWakeUps.back(), cat.back(),
+                        catWakeUps.back());
+        }
+        std::printf("%s, median of %d: window %.2f ms of processor per s (%.0f wake-ups/s), "
+                    "cat %.2f ms/s (%.0f wake-ups/s), ratio %.2f (target <= 1.00)\n",
+                    rate.name, Runs, Median(window), Median(windowWakeUps), Median(cat),
+                    Median(catWakeUps), Median(window) / Median(cat));
+    }
+    std::vector<double> idle;
+    for (int run = 1; run <= Runs; ++run)
+        idle.push_back(IdleWakeUps(ports, destination));
+    std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s (target 0)\n", Runs,
+                Median(idle));
+    std::filesystem::remove_all(folder);
+    return 0;
+}
