@@ -82,9 +82,10 @@ if ! kill -0 "$receiver" 2>/dev/null; then
     receiver=
     fail "the installed tavinel ended on its own, status $status"
 fi
+# SIGTERM, as at logout, is a close request: the program ends normally.
 kill -TERM "$receiver"
 status=0
 wait "$receiver" || status=$?
 receiver=
-[[ $status -eq $((128 + 15)) ]] || fail "tavinel ended with status $status, not by our SIGTERM"
+[[ $status -eq 0 ]] || fail "tavinel ended with status $status on SIGTERM, not as closed"
 echo "The package is complete and the receiver starts"
