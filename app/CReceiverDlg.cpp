@@ -282,8 +282,10 @@ void CReceiverDlg::SetStatusText(const std::string& text)
 
 void CReceiverDlg::SetStatusDetail(const QString& detail)
 {
-    status->setAccessibleDescription(detail.isEmpty() ? statusPurpose
-                                                      : statusPurpose + " : " + detail);
+    const QString description = detail.isEmpty() ? statusPurpose : statusPurpose + " : " + detail;
+    // Qt announces every setting, a change or not.
+    if (description != status->accessibleDescription())
+        status->setAccessibleDescription(description);
 }
 
 void CReceiverDlg::SetByteCountText(const std::string& text)
