@@ -28,6 +28,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <climits>
+#include <iostream>
 
 namespace {
 
@@ -327,6 +328,17 @@ void CReceiverDlg::WaitForInputOrEvent()
 void CReceiverDlg::ShowFileError(const std::string& message)
 {
     QMessageBox::critical(this, ApplicationName(), QString::fromStdString(message));
+}
+
+// Beside the status text, which stays the same for every cause; on standard
+// error too, so that a program started from a desktop leaves it in the journal.
+void CReceiverDlg::ShowFailureReason(const std::string& reason)
+{
+    const QString text = QString::fromStdString(reason);
+    status->setToolTip(text);
+    SetStatusDetail(text);
+    if (!reason.empty())
+        std::cerr << reason << std::endl;
 }
 
 void CReceiverDlg::closeEvent(QCloseEvent* event)

@@ -61,6 +61,7 @@ public:
     void ResetControls() override;
     CSerialLink& Link() override { return link; }
     void ShowFileError(const std::string& message) override;
+    void ShowFailureReason(const std::string& reason) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,6 +121,8 @@ private:
     // Since the Stop click that ended the last reception; invalid from the
     // start of the next one.
     QElapsedTimer sinceStopClick;
+    // What the status line is for, given back when a failure's reason goes.
+    QString statusDescription;
     // The progress bar counts in int; counts above that are shown halved
     // as often as needed.
     int progressShift = 0;

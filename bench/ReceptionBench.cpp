@@ -64,6 +64,7 @@ public:
     }
     CSerialLink& Link() override { return link; }
     void ShowFileError(const std::string& message) override { status = message; }
+    void ShowFailureReason(const std::string&) override {}
 
     ReceptionSettings settings;
     std::string status;

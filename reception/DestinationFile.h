@@ -21,6 +21,8 @@ public:
     // The cause of the last failure, with the file's full path, in the words
     // the user is shown.
     std::string ErrorMessage() const;
+    // The errno of the last failure.
+    int Error() const { return lastError; }
 
 private:
     FileDescriptor descriptor;

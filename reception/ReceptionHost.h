@@ -27,4 +27,7 @@ public:
 
     // A destination file error, shown to the user before the controls reset.
     virtual void ShowFileError(const std::string& message) = 0;
+    // Why the port or the destination did not open, beside the status text
+    // that says it did not; empty when a new reception starts.
+    virtual void ShowFailureReason(const std::string& reason) = 0;
 };

@@ -1,6 +1,7 @@
 #include "RunReception.h"
 
 #include "DestinationFile.h"
+#include "FailureReasons.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "ReceptionTexts.h"
@@ -39,17 +40,20 @@ public:
 
     void Run()
     {
+        host.ShowFailureReason({});
         host.SetProgressRange(100);
         host.SetProgressPosition(0);
         ShowStatus(ReceptionText::OpeningPort);
 
         if (!link.Open(settings.portName, LineSpeedAt(settings.speedIndex), settings.interfaceName)) {
             host.SetStatusText(ReceptionText::PortError);
+            host.ShowFailureReason(PortFailureReason(link.OpenFailure()));
             host.ResetControls();
             return;
         }
         if (!file.Create(settings.destinationPath)) {
             host.SetStatusText(ReceptionText::FileCreationError);
+            host.ShowFailureReason(DestinationFailureReason(settings.destinationPath, file.Error()));
             host.ResetControls();
             return;
         }

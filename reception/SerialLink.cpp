@@ -1,6 +1,7 @@
 #include "SerialLink.h"
 
 #include "DescriptorIo.h"
+#include "FileHolders.h"
 #include "PortName.h"
 #include "ReceptionSettings.h"
 
@@ -78,17 +79,19 @@ CSerialLink::~CSerialLink()
 }
 
 bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
-                       const std::string& interfaceName)
+                       const std::string& interfaceName, PortUse use)
 {
     Close();
     gone = false;
+    openFailure = {portName, PortOpenStep::Opening, 0};
     handle.Reset(open(ResolvePortName(portName).c_str(),
                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
-        return false;
+        return Failed(PortOpenStep::Opening);
     // flock binds root too, who is free to open a TIOCEXCL port.
     if (flock(handle.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
+        Failed(PortOpenStep::Opening);
         Close();
         errno = reason;
         return false;
@@ -98,6 +101,15 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     int alreadyExclusive = 0;
     ioctl(handle.Get(), TIOCGEXCL, &alreadyExclusive);
     madeExclusive = !alreadyExclusive && ioctl(handle.Get(), TIOCEXCL) == 0;
+    // A program that simply opened the port, as terminal programs do, takes
+    // neither lock; it would take bytes from a reception. Looked for on a
+    // terminal only: /dev/null, which everybody holds, is no port anyway.
+    if (use == PortUse::Receive && isatty(handle.Get()) && !OtherHolders(handle.Get()).empty()) {
+        errno = EBUSY;
+        Failed(PortOpenStep::Opening);
+        Close();
+        return false;
+    }
     return Configure(baudRate, interfaceName);
 }
 
@@ -105,19 +117,21 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
 {
     lastResult = tcgetattr(handle.Get(), &dcb) == 0;
     if (!lastResult)
-        return false;
+        return Failed(PortOpenStep::Configuring);
     const termios old = dcb;
     const std::optional<termios> line = ConfigureLine(old, baudRate, interfaceName);
+    if (!line)
+        errno = EINVAL;
     lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0;
     if (!lastResult)
-        return false;
+        return Failed(PortOpenStep::Configuring);
     lastResult = tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
     if (!lastResult) {
         const int reason = errno != 0 ? errno : EINVAL;
         tcsetattr(handle.Get(), TCSANOW, &old);
         dcb = old;
         errno = reason;
-        return false;
+        return Failed(PortOpenStep::Configuring);
     }
     if (SwitchesRtsOff(interfaceName)) {
         // A pseudo-terminal has no modem lines, so dropping RTS fails there.
@@ -125,6 +139,13 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
         ioctl(handle.Get(), TIOCMBIC, &rts);
     }
     return true;
+}
+
+bool CSerialLink::Failed(PortOpenStep step)
+{
+    openFailure.step = step;
+    openFailure.error = errno;
+    return false;
 }
 
 uint32_t CSerialLink::BytesWaiting()

@@ -17,6 +17,20 @@ std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
 // for: tcsetattr succeeds as soon as any one part of a change took.
 bool SettingsTook(const termios& wanted, const termios& actual);
 
+// Where opening a port stopped, and why.
+enum class PortOpenStep { Opening, Configuring };
+struct PortOpenFailure {
+    // As Open was given it: COM1..COM4, or a device path.
+    std::string portName;
+    PortOpenStep step = PortOpenStep::Opening;
+    // The failed call's errno; EBUSY when another program has the port open.
+    int error = 0;
+};
+
+// A receiver must have the port alone, or another program reading it would
+// take its bytes; a sender's bytes leave whoever else reads.
+enum class PortUse { Receive, Send };
+
 // The one serial port of a reception. This file owns every termios and
 // ioctl call of the program.
 class CSerialLink {
@@ -29,8 +43,11 @@ public:
     // Opens the port (closing any the link still holds), holds it alone and
     // sets it up. On a failed system call, errno is left as that call set it.
     // A failure leaves the port's settings as they were, and may leave the
-    // port open, unconfigured, until Close.
-    bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName);
+    // port open, unconfigured, until Close. To receive, a port that another
+    // process has open (where the system lets us see it) is refused before
+    // its settings are touched.
+    bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName,
+              PortUse use = PortUse::Receive);
     uint32_t BytesWaiting();
     bool ReadByte(unsigned char* byte);
     // Reads up to `count` bytes that are already waiting; 0 on failure.
@@ -49,8 +66,11 @@ public:
     // hang-up that the waiting count does not show. True once gone.
     bool HungUp();
 
+    const PortOpenFailure& OpenFailure() const { return openFailure; }
+
 private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);
+    bool Failed(PortOpenStep step);
 
     // The port's settings as last read from it.
     termios dcb{};
@@ -58,6 +78,7 @@ private:
     bool lastResult = false;
     bool gone = false;
     bool madeExclusive = false;
+    PortOpenFailure openFailure;
 };
 
 // The sending end of a line, for the sender simulator. A serial port is

@@ -1,13 +1,17 @@
+#include "HoldingProcess.h"
 #include "ReceptionFixture.h"
 
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,41 +53,96 @@ private:
     bool locked = false;
 };
 
-enum class PortProblem { HeldByAnotherProgram, MappedToAMissingDevice, MissingDevicePath };
+// `text` with $folder, $line and $pid replaced by the test's own values.
+std::string Filled(std::string text, const std::map<std::string, std::string>& values)
+{
+    for (const auto& [name, value] : values)
+        for (size_t at; (at = text.find(name)) != std::string::npos;)
+            text.replace(at, name.size(), value);
+    return text;
+}
+
+constexpr const char* UnpluggedAdapter = "/dev/serial/by-id/usb-Tavinel_Test_Unplugged-if00-port0";
+
+enum class PortProblem {
+    HeldByAnotherProgram, HeldByATerminalProgram, HeldByAnotherReceiver, MappedToAMissingDevice,
+    MappedToAnUnpluggedAdapter, MissingDevicePath, MappedToARegularFile, MappedToAFolder,
+};
 
 struct PortCase {
     const char* name;
     PortProblem problem;
+    // The reason shown beside the status text.
+    const char* reason;
     friend void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PortCase PortCases[] = {
-    {"HeldByAnotherProgram", PortProblem::HeldByAnotherProgram},
-    {"MappedToAMissingDevice", PortProblem::MappedToAMissingDevice},
-    {"MissingDevicePath", PortProblem::MissingDevicePath},
+    {"HeldByAnotherProgram", PortProblem::HeldByAnotherProgram,
+     "COM2 ($line) est occupe par un autre programme."},
+    {"HeldByATerminalProgram", PortProblem::HeldByATerminalProgram,
+     "COM2 ($line) est occupe par un autre programme : minicom (pid $pid)."},
+    {"HeldByAnotherReceiver", PortProblem::HeldByAnotherReceiver,
+     "COM2 ($line) est occupe par un autre programme : tavinel (pid $pid)."},
+    {"MappedToAMissingDevice", PortProblem::MappedToAMissingDevice,
+     "COM3 ($folder/unplugged-adapter) est absent."},
+    {"MappedToAnUnpluggedAdapter", PortProblem::MappedToAnUnpluggedAdapter,
+     "COM3 (/dev/serial/by-id/usb-Tavinel_Test_Unplugged-if00-port0) est absent : l'adaptateur est-il branche ?"},
+    {"MissingDevicePath", PortProblem::MissingDevicePath, "$folder/ttyUSB9 est absent."},
+    {"MappedToARegularFile", PortProblem::MappedToARegularFile, "COM2 ($folder/notes.txt) n'est pas un port serie."},
+    {"MappedToAFolder", PortProblem::MappedToAFolder, "COM2 ($folder/) n'est pas un port serie."},
 };
 
 class PortNotOpened : public ReceptionFixture, public ::testing::WithParamInterface<PortCase> {};
 
-TEST_P(PortNotOpened, ShowsTheOpeningErrorAndCreatesNoFile)
+TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
 {
     std::optional<HeldByAnotherProgram> holder;
+    std::optional<HoldingProcess> otherProcess;
     switch (GetParam().problem) {
     case PortProblem::HeldByAnotherProgram:
         holder.emplace(line.SlavePath());
         ASSERT_TRUE(holder->Locked());
         break;
+    case PortProblem::HeldByATerminalProgram:
+        otherProcess.emplace(line.SlavePath(), "minicom");
+        ASSERT_TRUE(otherProcess->Holding());
+        break;
+    case PortProblem::HeldByAnotherReceiver:
+        otherProcess.emplace(line.SlavePath(), "tavinel", HoldingProcess::Lock::Yes);
+        ASSERT_TRUE(otherProcess->Holding());
+        break;
     case PortProblem::MappedToAMissingDevice:
         portMap.Point("COM3", folder.Path("unplugged-adapter"));
+        host.settings.portName = "COM3";
+        break;
+    case PortProblem::MappedToAnUnpluggedAdapter:
+        ASSERT_FALSE(std::filesystem::exists(UnpluggedAdapter));
+        portMap.Point("COM3", UnpluggedAdapter);
         host.settings.portName = "COM3";
         break;
     case PortProblem::MissingDevicePath:
         host.settings.portName = folder.Path("ttyUSB9");
         break;
+    case PortProblem::MappedToARegularFile:
+        WriteWholeFile(folder.Path("notes.txt"), {'a', 'b'});
+        portMap.Point("COM2", folder.Path("notes.txt"));
+        break;
+    case PortProblem::MappedToAFolder:
+        portMap.Point("COM2", folder.Path(""));
+        break;
     }
     const size_t descriptorsBefore = OpenDescriptorCount();
 
     RunReception(host, host.settings);
+
+    const std::string reason = Filled(GetParam().reason, {
+        {"$folder/", folder.Path("")},
+        {"$line", line.SlavePath()},
+        {"$pid", otherProcess ? std::to_string(otherProcess->Pid()) : ""},
+    });
+    EXPECT_EQ(host.failureReasons, (std::vector<std::string>{"", reason}));
+    EXPECT_EQ(host.resetsAtReason, (std::vector<int>{0, 0}));
 
     EXPECT_EQ(host.Statuses(), (std::vector<std::string>{
                                    "Ouverture du port de communication...",
@@ -100,20 +159,28 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndCreatesNoFile)
 INSTANTIATE_TEST_SUITE_P(Ports, PortNotOpened, ::testing::ValuesIn(PortCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class FileProblem { MissingFolder, EmptyPath, IsAFolder, LockedByAnotherProgram, PipeWithNoReader };
+enum class FileProblem {
+    MissingFolder, EmptyPath, IsAFolder, LockedByAnotherProgram, LockedByAnotherReceiver, PipeWithNoReader,
+};
 
 struct FileCase {
     const char* name;
     FileProblem problem;
+    // The reason shown beside the status text.
+    const char* reason;
     friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const FileCase FileCases[] = {
-    {"MissingFolder", FileProblem::MissingFolder},
-    {"EmptyPath", FileProblem::EmptyPath},
-    {"IsAFolder", FileProblem::IsAFolder},
-    {"LockedByAnotherProgram", FileProblem::LockedByAnotherProgram},
-    {"PipeWithNoReader", FileProblem::PipeWithNoReader},
+    {"MissingFolder", FileProblem::MissingFolder,
+     "$folder/no-such-folder/deeper/received.bin : le dossier $folder/no-such-folder n'existe pas."},
+    {"EmptyPath", FileProblem::EmptyPath, "Aucun fichier de destination n'est indique."},
+    {"IsAFolder", FileProblem::IsAFolder, "$folder/ est un dossier."},
+    {"LockedByAnotherProgram", FileProblem::LockedByAnotherProgram,
+     "$folder/received.bin est utilise par un autre programme."},
+    {"LockedByAnotherReceiver", FileProblem::LockedByAnotherReceiver,
+     "$folder/received.bin est utilise par un autre programme : tavinel (pid $pid)."},
+    {"PipeWithNoReader", FileProblem::PipeWithNoReader, "$folder/pipe est un tube nomme sans lecteur."},
 };
 
 class FileNotCreated : public ReceptionFixture, public ::testing::WithParamInterface<FileCase> {};
@@ -124,9 +191,10 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
     const Bytes earlier(700, 'e');
     const Bytes sent{0xA5, 0x01, 0x02};
     std::optional<HeldByAnotherProgram> holder;
+    std::optional<HoldingProcess> otherProcess;
     switch (GetParam().problem) {
     case FileProblem::MissingFolder:
-        host.settings.destinationPath = folder.Path("no-such-folder/received.bin");
+        host.settings.destinationPath = folder.Path("no-such-folder/deeper/received.bin");
         break;
     case FileProblem::EmptyPath:
         host.settings.destinationPath = "";
@@ -138,6 +206,11 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
         WriteWholeFile(host.settings.destinationPath, earlier);
         holder.emplace(host.settings.destinationPath);
         ASSERT_TRUE(holder->Locked());
+        break;
+    case FileProblem::LockedByAnotherReceiver:
+        WriteWholeFile(host.settings.destinationPath, earlier);
+        otherProcess.emplace(host.settings.destinationPath, "tavinel", HoldingProcess::Lock::Yes);
+        ASSERT_TRUE(otherProcess->Holding());
         break;
     case FileProblem::PipeWithNoReader:
         host.settings.destinationPath = folder.Path("pipe");
@@ -154,11 +227,17 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
                                    "Ouverture du port de communication...",
                                    "Erreur de creation du fichier",
                                }));
+    const std::string reason = Filled(GetParam().reason, {
+        {"$folder/", folder.Path("")},
+        {"$pid", otherProcess ? std::to_string(otherProcess->Pid()) : ""},
+    });
+    EXPECT_EQ(host.failureReasons, (std::vector<std::string>{"", reason}));
+    EXPECT_EQ(host.resetsAtReason, (std::vector<int>{0, 0}));
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.waits, 0);
     EXPECT_EQ(line.UnreadAtReceiver(sent.size()), sent);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    if (holder)
+    if (holder || otherProcess)
         EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), earlier);
     else
         EXPECT_FALSE(std::filesystem::exists(folder.Path("received.bin")));
@@ -166,6 +245,71 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FileNotCreated, ::testing::ValuesIn(FileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `reception` as the user "nobody" in a child and returns what it
+// wrote; root may open and write anything, so rights only show that way.
+std::string AsNobody(const std::function<std::string()>& reception)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const std::string said = reception();
+        _exit(write(ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 4);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "the child failed";
+}
+
+struct RightsCase {
+    const char* name;
+    // The port's mode; its group is dialout.
+    mode_t portMode;
+    const char* status;
+    const char* reason;
+};
+
+TEST(WithoutTheRight, TheReasonSaysWhatIsRefusedAndHowToGetTheRight)
+{
+    const group* dialout = getgrnam("dialout");
+    if (geteuid() != 0 || !dialout)
+        GTEST_SKIP() << "needs root, to hand the port to the group dialout and to become nobody";
+    const RightsCase cases[] = {
+        {"a port of a group the user is not in", 0660, "Erreur d'ouverture du port de communication",
+         "Acces refuse a COM2 ($line) : rejoignez le groupe dialout (sudo usermod -aG dialout $USER) puis "
+         "reconnectez-vous."},
+        {"a folder the user may not write in", 0666, "Erreur de creation du fichier",
+         "$folder/received.bin : pas le droit d'ecrire ici."},
+    };
+    for (const RightsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceptionRig rig;
+        ASSERT_EQ(fchown(rig.line.slave, 0, dialout->gr_gid), 0);
+        ASSERT_EQ(fchmod(rig.line.slave, c.portMode), 0);
+        ASSERT_EQ(chmod(rig.portMap.Folder().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(rig.folder.Path("").c_str(), 0755), 0);
+
+        const std::string said = AsNobody([&rig] {
+            RunReception(rig.host, rig.host.settings);
+            return rig.host.status + "\n" + rig.host.failureReasons.back();
+        });
+
+        const std::string reason =
+            Filled(c.reason, {{"$folder/", rig.folder.Path("")}, {"$line", rig.line.SlavePath()}});
+        EXPECT_EQ(said, c.status + std::string("\n") + reason);
+    }
+}
 
 // Every reception writing to /dev/full locks it, so its cases run one after
 // the other. The message names the file by its full path, however the user

@@ -24,6 +24,10 @@ public:
     std::string status;
     std::vector<std::string> events;
     std::vector<std::string> fileErrors;
+    // Every reason shown, the clearing ones (empty) included.
+    std::vector<std::string> failureReasons;
+    // The resets seen when each reason was shown.
+    std::vector<int> resetsAtReason;
     int resets = 0;
     int waits = 0;
     // A window whose user has pressed Stop gets no further event to wake it:
@@ -87,6 +91,12 @@ public:
         events.push_back("fileError:" + message);
         if (onFileError)
             onFileError(*this);
+    }
+
+    void ShowFailureReason(const std::string& reason) override
+    {
+        failureReasons.push_back(reason);
+        resetsAtReason.push_back(resets);
     }
 
     // The events of one kind ("status:", "position:"...), in order, without

@@ -20,7 +20,7 @@ bool SendingLine::OpenPort(const std::string& portName, uint32_t speed,
                            const std::string& interfaceName)
 {
     errno = 0;
-    if (port.Open(portName, speed, interfaceName))
+    if (port.Open(portName, speed, interfaceName, PortUse::Send))
         return true;
     // Only a speed no port offers fails without a system call.
     error = errno != 0 ? errno : EINVAL;

@@ -1,0 +1,95 @@
+#include "FileHolders.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// One file, however it is reached: a device by its number, as two nodes
+// of one device are one port; anything else by its inode.
+struct FileIdentity {
+    bool device = false;
+    dev_t where = 0;
+    ino_t inode = 0;
+
+    static FileIdentity Of(const struct stat& info)
+    {
+        const bool isDevice = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
+        return {isDevice, isDevice ? info.st_rdev : info.st_dev, isDevice ? 0 : info.st_ino};
+    }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+pid_t ProcessNumber(const char* name)
+{
+    char* end = nullptr;
+    const long number = std::strtol(name, &end, 10);
+    return *name != '\0' && *end == '\0' ? static_cast<pid_t>(number) : 0;
+}
+
+std::string ProcessName(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Whether one of the process's descriptors leads to the file. A process
+// whose descriptors the user may not see, or that has gone, holds nothing.
+bool Holds(pid_t pid, const FileIdentity& file)
+{
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* descriptors = opendir(folder.c_str());
+    if (!descriptors)
+        return false;
+    bool holds = false;
+    while (const dirent* entry = readdir(descriptors)) {
+        struct stat info;
+        if (entry->d_name[0] == '.' || fstatat(dirfd(descriptors), entry->d_name, &info, 0) != 0)
+            continue;
+        if (FileIdentity::Of(info) == file) {
+            holds = true;
+            break;
+        }
+    }
+    closedir(descriptors);
+    return holds;
+}
+
+std::vector<FileHolder> HoldersOf(const FileIdentity& file)
+{
+    std::vector<FileHolder> holders;
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return holders;
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(processes)) {
+        const pid_t pid = ProcessNumber(entry->d_name);
+        if (pid != 0 && pid != self && Holds(pid, file))
+            holders.push_back({pid, ProcessName(pid)});
+    }
+    closedir(processes);
+    return holders;
+}
+
+} // namespace
+
+std::vector<FileHolder> OtherHolders(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return {};
+    return HoldersOf(FileIdentity::Of(info));
+}
+
+std::vector<FileHolder> OtherHolders(int descriptor)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return {};
+    return HoldersOf(FileIdentity::Of(info));
+}
