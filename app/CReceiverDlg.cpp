@@ -6,12 +6,14 @@
 #include "DialogControls.h"
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
+#include "PortRouteText.h"
 #include "ReceiverTexts.h"
 #include "ReleaseFraming.h"
 #include "RunReception.h"
 #include "StringTable.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,6 +64,8 @@ void CReceiverDlg::BuildControls()
     statusPurpose = status->accessibleDescription();
     display = std::make_unique<PacedDisplay>(status, progress);
     GiveItemsTheirValues();
+    // The list's popup, so that its items are described as it opens.
+    portList->view()->parentWidget()->installEventFilter(this);
 }
 
 // The release and speed lists name their items; each item carries the value
@@ -339,6 +343,31 @@ void CReceiverDlg::ShowFailureReason(const std::string& reason)
     SetStatusDetail(text);
     if (!reason.empty())
         std::cerr << reason << std::endl;
+}
+
+// Each port's item tells where it leads. Devices come and go, so this is
+// looked at again whenever the user may be about to choose.
+void CReceiverDlg::DescribePorts()
+{
+    for (int item = 0; item < portList->count(); ++item) {
+        const QString where = QString::fromStdString(PortRouteText(portList->itemText(item).toStdString()));
+        portList->setItemData(item, where, Qt::ToolTipRole);
+        portList->setItemData(item, where, Qt::AccessibleDescriptionRole);
+    }
+}
+
+void CReceiverDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        DescribePorts();
+    QDialog::changeEvent(event);
+}
+
+bool CReceiverDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == portList->view()->parentWidget())
+        DescribePorts();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CReceiverDlg::closeEvent(QCloseEvent* event)

@@ -64,8 +64,10 @@ public:
     void ShowFailureReason(const std::string& reason) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -86,6 +88,7 @@ private:
     void ShowByteCount();
     void ShowHelpFailure();
     void CentreOnScreen();
+    void DescribePorts();
 
     CByteCountDlg byteCountDlg;
     CSerialLink link;
@@ -121,8 +124,6 @@ private:
     // Since the Stop click that ended the last reception; invalid from the
     // start of the next one.
     QElapsedTimer sinceStopClick;
-    // What the status line is for, given back when a failure's reason goes.
-    QString statusDescription;
     // The progress bar counts in int; counts above that are shown halved
     // as often as needed.
     int progressShift = 0;

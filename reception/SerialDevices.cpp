@@ -139,6 +139,18 @@ std::optional<SerialDevice> FindSerialDevice(const std::string& path, const Syst
     return std::nullopt;
 }
 
+bool IsPseudoTerminal(const std::string& path)
+{
+    return Canonical(path).rfind("/dev/pts/", 0) == 0;
+}
+
+std::string ProductName(const std::string& path, const SystemPaths& system)
+{
+    if (const std::optional<SerialDevice> device = FindSerialDevice(path, system))
+        return device->product;
+    return IsPseudoTerminal(path) ? "pseudo-terminal" : "";
+}
+
 bool IsBuiltInWithoutUart(const std::string& path, const SystemPaths& system)
 {
     const fs::path node = fs::path(path).lexically_normal();

@@ -34,5 +34,11 @@ SerialDevices ListSerialDevices(const SystemPaths& system = {});
 // The device a path leads to, when it is one of ListSerialDevices().
 std::optional<SerialDevice> FindSerialDevice(const std::string& path, const SystemPaths& system = {});
 
+bool IsPseudoTerminal(const std::string& path);
+
+// What the device a path leads to is, in a word or two: the USB adapter's
+// product, "pseudo-terminal"; empty when nothing more is known.
+std::string ProductName(const std::string& path, const SystemPaths& system = {});
+
 // True when `path` names a built-in port (/dev/ttyS1) with no UART behind it.
 bool IsBuiltInWithoutUart(const std::string& path, const SystemPaths& system = {});

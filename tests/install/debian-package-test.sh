@@ -72,6 +72,7 @@ appstreamcli validate-tree --no-net --pedantic --strict "$root"
 
 echo "Starting the installed programs"
 "$root/usr/bin/tavinel-send" --help | grep -q '^Usage: tavinel-send' || fail "tavinel-send --help"
+"$root/usr/bin/tavinel-port" --help | grep -q '^Usage: tavinel-port' || fail "tavinel-port --help"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/tavinel" &
 receiver=$!
 # The window is modal and waits for the user: it must still be there.

@@ -1,4 +1,6 @@
+#include "FakeMachine.h"
 #include "PortName.h"
+#include "PortRouteText.h"
 #include "PtyPair.h"
 #include "ScopedEnvironment.h"
 
@@ -63,6 +65,37 @@ TEST(ResolvePortName, MapFolderDefaultsToTheHomeConfigFolder)
         EXPECT_EQ(std::filesystem::path(ResolvePortName("COM2")).lexically_normal(),
                   std::filesystem::path(home.Path(".config/tavinel/ports/COM2")).lexically_normal());
         EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyS2");
+    }
+}
+
+// What the window's port list says of each COM name, on a machine with an
+// adapter plugged in and another unplugged, a built-in port with a UART and
+// one without.
+TEST(PortRouteText, SaysWhereEachComNameLeadsAndWhatIsThere)
+{
+    TempPortMap portMap;
+    FakeMachine machine;
+    PtyPair adapterLine;
+    PtyPair builtInLine;
+    machine.Plug({"usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "ttyUSB0", "FTDI", "FT232R USB UART", "A1B2C3",
+                  "0403", "6001"},
+                 adapterLine.SlavePath());
+    machine.AddBuiltInPort("ttyS0", 4, builtInLine.SlavePath());
+    machine.AddBuiltInPort("ttyS3", 0, "/dev/null");
+    const std::string plugged = machine.ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+    const std::string unplugged = machine.ById("usb-Prolific_PL2303-if00-port0");
+    portMap.Point("COM2", plugged);
+    portMap.Point("COM3", unplugged);
+
+    const std::pair<const char*, std::string> routes[] = {
+        {"COM1", "COM1 \u2192 " + machine.DevPath("ttyS0")},
+        {"COM2", "COM2 \u2192 " + plugged + "  (FT232R USB UART)"},
+        {"COM3", "COM3 \u2192 " + unplugged + ", absent"},
+        {"COM4", "COM4 \u2192 " + machine.DevPath("ttyS3") + ", sans port serie"},
+    };
+    for (const auto& [com, text] : routes) {
+        SCOPED_TRACE(com);
+        EXPECT_EQ(PortRouteText(com, machine.System()), text);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "FakeMachine.h"
 #include "PortCommand.h"
+#include "ProjectVersion.h"
 #include "PtyPair.h"
 #include "ScopedEnvironment.h"
 
@@ -241,7 +242,7 @@ TEST_F(PortCommand, HelpAndVersionWinOverTheRest)
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--help"}, "Usage: tavinel-port list\n"},
         {{"map", "COM9", "-h"}, "Usage: tavinel-port list\n"},
-        {{"--version"}, "tavinel-port " TAVINEL_VERSION "\n"},
+        {{"--version"}, "tavinel-port (Tavinel Receiver) " + std::string(ProjectVersion::Number) + "\n"},
     };
     for (const auto& [arguments, start] : cases) {
         SCOPED_TRACE(arguments.front());

@@ -22,18 +22,6 @@ std::string Canonical(const std::string& path)
     return missing ? fs::path(path).lexically_normal().string() : canonical.string();
 }
 
-bool IsPseudoTerminal(const std::string& path)
-{
-    return Canonical(path).rfind("/dev/pts/", 0) == 0;
-}
-
-std::string Product(const std::string& path, const SystemPaths& system)
-{
-    if (const std::optional<SerialDevice> device = FindSerialDevice(path, system))
-        return device->product;
-    return IsPseudoTerminal(path) ? "pseudo-terminal" : "";
-}
-
 class PortCommand {
 public:
     PortCommand(const SystemPaths& system, std::ostream& out, std::ostream& err)
@@ -157,7 +145,7 @@ private:
         for (const char* com : ComNames) {
             const PortRoute route = RoutePort(com, system);
             const bool noUart = IsBuiltInWithoutUart(route.openedPath, system);
-            out << PortText::RouteLine(route, route.present ? Product(route.openedPath, system) : "", noUart)
+            out << PortText::RouteLine(route, route.present ? ProductName(route.openedPath, system) : "", noUart)
                 << '\n';
         }
         return ExitSuccess;

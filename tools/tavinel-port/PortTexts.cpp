@@ -1,5 +1,7 @@
 #include "PortTexts.h"
 
+#include "ProjectVersion.h"
+
 namespace {
 
 std::string Quoted(const std::string& text)
@@ -62,7 +64,7 @@ std::string Usage()
 
 std::string Version()
 {
-    return std::string("tavinel-port ") + TAVINEL_VERSION + "\n";
+    return ProjectVersion::VersionLine("tavinel-port") + "\n";
 }
 
 std::string TryHelp()
