@@ -85,11 +85,14 @@ struct Announcement {
 };
 std::vector<Announcement> announcements;
 
+// Names are read only for name changes: other events come from widgets
+// being destroyed, whose interfaces must not be asked anything.
 void RecordAnnouncement(QAccessibleEvent* event)
 {
-    QAccessibleInterface* accessible = event->accessibleInterface();
-    announcements.push_back(
-        {event->object(), event->type(), accessible ? accessible->text(QAccessible::Name) : QString()});
+    QString name;
+    if (event->type() == QAccessible::NameChanged)
+        name = event->accessibleInterface()->text(QAccessible::Name);
+    announcements.push_back({event->object(), event->type(), name});
 }
 
 std::vector<QString> NamesAnnounced(QObject* object)
