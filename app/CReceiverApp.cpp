@@ -9,7 +9,9 @@
 CReceiverApp::CReceiverApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationVersion(TAVINEL_VERSION);
-    setDesktopFileName("tavinel");
+    // Wayland desktops find the menu entry, and so the icon, by this id; X11
+    // ones by the window class, which Qt takes from the executable's name.
+    setDesktopFileName("org.tavinel.receiver");
     setWindowIcon(QIcon(":/icons/tavinel.png"));
     InstallQtTranslations(*this);
     IgnoreWriteFailureSignals();

@@ -1,5 +1,27 @@
 # The Debian package: `cpack` in the build tree makes tavinel_<version>_<arch>.deb
-# from the install rules.
+# from the install rules. It is a native package (the project packages itself,
+# no Debian revision), so its changelog is usr/share/doc/tavinel/changelog.gz.
+include(GNUInstallDirs)
+set(debian_dir ${PROJECT_SOURCE_DIR}/resources/debian)
+
+# The changelog is history and names its versions itself; its newest entry
+# must be this version, or the package would contradict itself.
+file(STRINGS ${debian_dir}/changelog newest_entry LIMIT_COUNT 1)
+if(NOT newest_entry MATCHES "^tavinel \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "resources/debian/changelog starts with '${newest_entry}'; "
+                      "add an entry for ${PROJECT_VERSION} on top")
+endif()
+set(changelog_gz ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+add_custom_command(
+    OUTPUT ${changelog_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/debian
+    COMMAND sh -c "\"$1\" -9nc < \"$2\" > \"$3\"" sh ${TAVINEL_GZIP} ${debian_dir}/changelog ${changelog_gz}
+    DEPENDS ${debian_dir}/changelog
+    VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${debian_dir}/copyright ${changelog_gz}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavinel)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavinel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,7 +34,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "or 1.6, and writes its data bytes, exactly, to a file on disk.\n"
     "The package also holds tavinel-send, a sender simulator that sends a file\n"
     "the way each release frames it, through a cable or to a local receiver.")
-set(CPACK_STRIP_FILES ON)
+# Stripped by StripForDebian.cmake rather than CPACK_STRIP_FILES, whose plain
+# `strip` leaves sections that Debian drops.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripForDebian.cmake)
+set(CPACK_TAVINEL_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)

@@ -239,3 +239,38 @@ bool WaitUntilSent(int descriptor)
 {
     return tcdrain(descriptor) == 0;
 }
+
+int64_t TakeUnreadBytes(const std::string& slavePath)
+{
+    const int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0)
+        return -1;
+    int64_t unread = 0;
+    // Raw, so that no byte waits for a line end or is taken as a signal.
+    termios raw;
+    if (tcgetattr(slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+    // The kernel moves what the pseudo-terminal still holds into the slave's
+    // queue only as the queue empties, so a quiet moment ends the count, not
+    // the first empty read.
+    constexpr int QuietMs = 200;
+    char buffer[4096];
+    pollfd line{slave, POLLIN, 0};
+    while (poll(&line, 1, QuietMs) > 0 && (line.revents & POLLIN)) {
+        const ssize_t got = read(slave, buffer, sizeof buffer);
+        if (got > 0)
+            unread += got;
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            break;
+    }
+    close(slave);
+    return unread;
+}
+
+unsigned TerminalColumns(int descriptor)
+{
+    winsize size{};
+    return ioctl(descriptor, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}

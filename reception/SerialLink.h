@@ -98,3 +98,12 @@ bool OpenVirtualLine(VirtualLine& line);
 
 // Blocks until every byte written to the port has left it.
 bool WaitUntilSent(int descriptor);
+
+// Once the receiver has closed the slave of a virtual line: opens the slave
+// again and reads out every byte the receiver left in it. The count, or -1
+// with the reason in errno.
+int64_t TakeUnreadBytes(const std::string& slavePath);
+
+// The width of the terminal on `descriptor`; 0 when it is not a terminal or
+// does not say.
+unsigned TerminalColumns(int descriptor);

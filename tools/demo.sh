@@ -17,14 +17,25 @@ rm -f "$destination"
 # 1024 lines of 64 bytes: the progress bar moves at every 1024 bytes received.
 awk 'BEGIN { for (i = 1; i <= 1024; i++) printf "Tavinel demo line %04d of 1024: every byte arrives here intact.\n", i }' >"$sample"
 
+# The port map's folders that the demo creates, to be removed again: the
+# simulator takes only its COM2 entry away.
+config=${XDG_CONFIG_HOME:-$HOME/.config}/tavinel
+created_folders=()
+for folder in "$config/ports" "$config"; do
+    [[ -e $folder ]] || created_folders+=("$folder")
+done
+
 sender=
 receiver=
 cleanup() {
-    # The simulator takes its COM2 entry out of the port map when it stops.
     for pid in $receiver $sender; do
         kill "$pid" 2>/dev/null || true
     done
     [[ -z $sender ]] || wait "$sender" 2>/dev/null || true
+    # Only if empty: anything else put there meanwhile stays.
+    for folder in "${created_folders[@]}"; do
+        rmdir "$folder" 2>/dev/null || true
+    done
 }
 trap cleanup EXIT
 
@@ -43,7 +54,8 @@ cat <<EOF
 In the Tavinel Receiver window (COM2, 115200 bps, Tavinel 1.8 are already chosen):
   1. Choose a destination with "Fichier...", or type this path into the field:
        $destination
-  2. Click "Recevoir".
+  2. Click "Recevoir" (Enter in the path field would end the program, as the
+     original receiver's did).
   3. Watch the status line and the progress bar: "Reception des donnees...",
      then "Reception: 1024/65536 Octets Recus" and onwards; it ends with "Termine".
   4. Close the window to end the demo.

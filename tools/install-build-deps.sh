@@ -17,6 +17,8 @@ packages=(
     qt6-translations-l10n
     # the install tests: validators, and the .deb's library dependency scan
     desktop-file-utils appstream dpkg-dev file
+    # the package test: Debian's own verdict on the .deb, its pages rendered
+    lintian man-db
 )
 # Callers may ask for more: CI adds clang for the fuzzer.
 packages+=("$@")

@@ -2,12 +2,17 @@
 # Builds the Debian package from the build tree, unpacks it into a scratch
 # root and checks what a user's system would get: every file in its place, the
 # declared dependencies, a menu entry whose program and icon the package holds,
-# and a receiver that starts and waits for the user.
+# man pages that render, tools that tell their version, programs without a
+# RUNPATH, lintian's verdict, and a receiver that starts and waits for the user.
 set -euo pipefail
 
 cpack=$1
 build_dir=$2
 version=$3
+source_dir=$4
+
+app_id=org.tavinel.receiver
+tools=(tavinel-send tavinel-port)
 
 scratch=$(mktemp -d)
 receiver=
@@ -30,7 +35,7 @@ png_size() {
 }
 
 desktop_key() {
-    sed -n "s/^$1=//p" "$root/usr/share/applications/tavinel.desktop"
+    sed -n "s/^$1=//p" "$root/usr/share/applications/$app_id.desktop"
 }
 
 "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out"
@@ -52,14 +57,39 @@ done
 echo "Checking the unpacked files"
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for program in tavinel tavinel-send tavinel-port; do
+for program in tavinel "${tools[@]}"; do
     [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
 done
-[[ -f $root/usr/share/applications/tavinel.desktop ]] || fail "desktop entry missing"
-[[ -f $root/usr/share/metainfo/org.tavinel.receiver.metainfo.xml ]] || fail "metainfo missing"
+for file in copyright changelog.gz; do
+    [[ -f $root/usr/share/doc/tavinel/$file ]] || fail "usr/share/doc/tavinel/$file missing"
+done
+[[ -f $root/usr/share/applications/$app_id.desktop ]] || fail "desktop entry $app_id.desktop missing"
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+[[ -f $metainfo ]] || fail "metainfo missing"
 
+echo "Checking the menu entry and the software-centre data"
 exec_name=$(desktop_key Exec)
 [[ -x $root/usr/bin/${exec_name%% *} ]] || fail "the desktop entry starts '$exec_name', which the package does not hold"
+# X11 desktops tie the window to its entry by the window class, which Qt takes
+# from the executable's name.
+[[ $(desktop_key StartupWMClass) == "${exec_name%% *}" ]] ||
+    fail "StartupWMClass '$(desktop_key StartupWMClass)' is not the window's class '${exec_name%% *}'"
+metainfo_text() {
+    sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo"
+}
+[[ $(metainfo_text id) == "$app_id" ]] || fail "metainfo id $(metainfo_text id)"
+[[ $(metainfo_text launchable) == "$app_id.desktop" ]] || fail "metainfo launchable $(metainfo_text launchable)"
+# The screenshot is the repository's, served under the homepage that the
+# package names.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+[[ $(metainfo_text url) == "$homepage" ]] || fail "metainfo homepage $(metainfo_text url), package's $homepage"
+screenshot=$(metainfo_text image)
+[[ $screenshot == "$homepage"* ]] || fail "screenshot $screenshot is not under $homepage"
+screenshot_file=$source_dir/${screenshot#"$homepage"}
+[[ -f $screenshot_file ]] || fail "the screenshot $screenshot is not in the repository"
+declared=$(sed -n 's|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)".*|\1x\2|p' "$metainfo")
+[[ $(png_size "$screenshot_file") == "$declared" ]] ||
+    fail "the screenshot is $(png_size "$screenshot_file"), the metainfo says $declared"
 icon=$(desktop_key Icon)
 for size in 16x16 32x32 48x48 128x128; do
     png=$root/usr/share/icons/hicolor/$size/apps/$icon.png
@@ -70,9 +100,37 @@ done
 # The metainfo's launchable must name a desktop entry that the tree holds.
 appstreamcli validate-tree --no-net --pedantic --strict "$root"
 
-echo "Starting the installed programs"
-"$root/usr/bin/tavinel-send" --help | grep -q '^Usage: tavinel-send' || fail "tavinel-send --help"
-"$root/usr/bin/tavinel-port" --help | grep -q '^Usage: tavinel-port' || fail "tavinel-port --help"
+echo "Checking the programs and their man pages"
+for program in tavinel "${tools[@]}"; do
+    # Installed programs find their libraries in the system's places.
+    if readelf -d "$root/usr/bin/$program" | grep -E 'RUNPATH|RPATH'; then
+        fail "$program carries a RUNPATH"
+    fi
+    page=$root/usr/share/man/man1/$program.1.gz
+    [[ -f $page ]] || fail "man page $program.1.gz missing"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$scratch/page.txt")
+    [[ -z $warnings ]] || fail "man -l $program.1.gz warns: $warnings"
+    grep -qE "^ +$program - " "$scratch/page.txt" || fail "the man page of $program has no NAME line"
+done
+for tool in "${tools[@]}"; do
+    "$root/usr/bin/$tool" --help | grep -q "^Usage: $tool" || fail "$tool --help"
+    actual=$("$root/usr/bin/$tool" --version | head -n1)
+    [[ $actual == "$tool (Tavinel Receiver) $version" ]] || fail "$tool --version prints '$actual'"
+done
+
+if command -v lintian >/dev/null; then
+    echo "Asking lintian"
+    # As root lintian warns about itself on stderr; only its tags count.
+    # The information tags that remain are lintian's guesses gone wrong, as
+    # the README explains: programs built with _FORTIFY_SOURCE whose every
+    # copy has a size known only at run time, so nothing is left to fortify;
+    # and a word of tavinel-port's help cut where the compiler splits the text.
+    findings=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null |
+        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary anothe another) ' || true)
+    [[ -z $findings ]] || fail "lintian --pedantic finds:"$'\n'"$findings"
+fi
+
+echo "Starting the installed receiver"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/tavinel" &
 receiver=$!
 # The window is modal and waits for the user: it must still be there.

@@ -2,6 +2,7 @@
 #include "PtyPair.h"
 #include "RecordingHost.h"
 #include "RunReception.h"
+#include "SerialLink.h"
 #include "SenderProcess.h"
 
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,24 @@ std::string LinkTarget(const std::string& path)
 {
     std::error_code missing;
     return fs::read_symlink(path, missing).string();
+}
+
+// Whether the entry leads, through however many links, to a pseudo-terminal.
+bool LeadsToPseudoTerminal(const std::string& entry)
+{
+    std::error_code missing;
+    return fs::canonical(entry, missing).string().rfind("/dev/pts/", 0) == 0;
+}
+
+// What sha256sum, as a user runs it, says of a file.
+std::string Sha256Sum(const std::string& path)
+{
+    FILE* pipe = popen(("sha256sum '" + path + "'").c_str(), "r");
+    char digest[65] = {};
+    const bool read = pipe && std::fread(digest, 1, 64, pipe) == 64;
+    if (pipe)
+        pclose(pipe);
+    return read ? digest : "";
 }
 
 bool EntryExists(const std::string& path)
@@ -199,17 +219,90 @@ TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
     }
 }
 
-TEST_F(SenderCommandTest, DrawsAProgressBarWhenStderrIsATerminal)
+// Each drawing of the line, as the terminal shows it: what comes after the
+// last carriage return of each redraw, without the blanks over a longer one.
+std::vector<std::string> DrawnLines(const std::string& drawn)
 {
-    PtyPair line;
-    PtyPair terminal;
-    SenderProcess::Setup setup;
-    setup.errorDescriptor = terminal.slave;
-    SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), DataFile(PatternBytes(600))}, setup);
-    EXPECT_EQ(sender.Wait(), 0);
-    const std::string drawn = ReadUntil(
-        terminal.master, [](const std::string& text) { return Contains(text, "605/605 bytes"); });
-    EXPECT_TRUE(Contains(drawn, "100%  605/605 bytes")) << drawn;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= drawn.size()) {
+        size_t end = drawn.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = drawn.size();
+        std::string line = drawn.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(SenderCommandTest, DrawsAProgressLineAsWideAsTheTerminal)
+{
+    const struct {
+        unsigned short columns;
+        std::vector<std::string> shown;
+        std::vector<std::string> dropped;
+    } cases[] = {
+        {100, {"] 100%  3005/3005 bytes  ", "/s  0:00 left"}, {}},
+        {60, {"] 100%  3005/3005 bytes  ", "/s  0:00 left"}, {}},
+        {40, {"100%  ", "/s  0:00 left"}, {"[", "bytes"}},
+        {12, {"100%"}, {"bytes", "left"}},
+    };
+    const std::string data = DataFile(PatternBytes(3000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        PtyPair line;
+        PtyPair terminal;
+        winsize size{};
+        size.ws_col = c.columns;
+        size.ws_row = 24;
+        ASSERT_EQ(ioctl(terminal.master, TIOCSWINSZ, &size), 0);
+        SenderProcess::Setup setup;
+        setup.errorDescriptor = terminal.slave;
+        SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), data}, setup);
+        EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
+        const std::string drawn = ReadUntil(
+            terminal.master, [](const std::string& text) { return Contains(text, "100%") && Contains(text, "\n"); });
+
+        const std::vector<std::string> lines = DrawnLines(drawn);
+        ASSERT_FALSE(lines.empty()) << drawn;
+        for (const std::string& shown : lines)
+            EXPECT_LT(shown.size(), c.columns) << shown;
+        const std::string& last = lines.back();
+        for (const std::string& part : c.shown)
+            EXPECT_TRUE(Contains(last, part)) << last;
+        for (const std::string& part : c.dropped)
+            EXPECT_FALSE(Contains(last, part)) << last;
+    }
+}
+
+// A transfer that takes over an hour at its speed is announced before the
+// first byte goes; a short one is not.
+TEST_F(SenderCommandTest, AnnouncesATransferOfOverAnHour)
+{
+    const struct {
+        uintmax_t size;
+        const char* speed;
+        const char* announcement;
+    } cases[] = {
+        {2000000, "4800", "At 4800 bps this takes 1 h 10 min."},
+        {2000000, "115200", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.speed) + " bps");
+        PtyPair line;
+        SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), "--speed", c.speed, SparseFile(c.size)},
+                             {});
+        ASSERT_FALSE(sender.WaitForLine("Sending").empty()) << sender.Errors();
+        EXPECT_EQ(Contains(sender.Output(), "this takes"), c.announcement != nullptr) << sender.Output();
+        if (c.announcement) {
+            EXPECT_TRUE(Contains(sender.Output(), c.announcement)) << sender.Output();
+        }
+        sender.Signal(SIGTERM);
+        sender.Wait();
+    }
 }
 
 struct VirtualCase {
@@ -242,7 +335,7 @@ TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
             host.settings.byteCount = std::stoi(count.substr(count.rfind(' ') + 1));
         }
         ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver to open COM2").empty());
-        EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")).rfind("/dev/pts/", 0), 0u);
+        EXPECT_TRUE(LeadsToPseudoTerminal(portMap.EntryPath("COM2")));
 
         RunReception(host, host.settings);
         EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
@@ -252,6 +345,84 @@ TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
         EXPECT_TRUE(Contains(sender.Output(), std::string("Start tavinel, choose COM2, release ") + c.release
                                                   + ", a destination file, click Recevoir"));
     }
+}
+
+// Success only when the receiver took every byte: a receiver expecting fewer
+// bytes closes the line with the rest unread, whether they still sat in the
+// line (all of the frame fitted in it) or had not been sent yet.
+TEST_F(SenderCommandTest, VirtualModeReportsSuccessOnlyWhenTheReceiverTookEveryByte)
+{
+    const struct {
+        const char* name;
+        size_t size;
+        int32_t receiverCount;
+        int exitCode;
+        std::string unread;
+    } cases[] = {
+        {"every byte taken", 8000, 8000, 0, ""},
+        {"the rest left in the line", 8000, 5000, 1, "leaving 3000 of 8001 bytes unread"},
+        {"the rest not yet sent", 30000, 5000, 1, "leaving 25000 of 30001 bytes unread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempPortMap portMap;
+        const std::string data = DataFile(PatternBytes(c.size));
+        SenderProcess sender({"--release", "1.7", "--virtual", "COM2", data}, {portMap.Folder()});
+        ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
+
+        RecordingHost host;
+        host.settings.variant = ProtocolVariant::Tavinel17;
+        host.settings.byteCount = c.receiverCount;
+        host.settings.destinationPath = folder.Path("received-" + std::to_string(c.receiverCount));
+        RunReception(host, host.settings);
+        EXPECT_EQ(host.status, "Termine");
+        EXPECT_EQ(sender.Wait(), c.exitCode) << sender.Errors();
+        EXPECT_EQ(Contains(sender.Output(), "Done:"), c.exitCode == 0) << sender.Output();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(Contains(sender.Output(), "SHA-256 of the data: " + Sha256Sum(host.settings.destinationPath)))
+                << sender.Output();
+        } else {
+            EXPECT_TRUE(Contains(sender.Errors(), c.unread)) << sender.Errors();
+        }
+        EXPECT_FALSE(EntryExists(portMap.EntryPath("COM2")));
+    }
+}
+
+// A sender killed outright cannot take its entry away. The entry then leads
+// nowhere, so the receiver opens no stranger's pseudo-terminal, and the next
+// sender takes it over; an entry of a sender still running stays its own.
+TEST_F(SenderCommandTest, AnEntryLeftByAKilledSenderLeadsNowhereAndIsTakenOver)
+{
+    TempPortMap portMap;
+    const std::string entry = portMap.EntryPath("COM2");
+    {
+        SenderProcess killed({"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))}, {portMap.Folder()});
+        ASSERT_FALSE(killed.WaitForLine("Waiting for the receiver").empty()) << killed.Errors();
+        killed.Signal(SIGKILL);
+        killed.Wait();
+    }
+    EXPECT_TRUE(EntryExists(entry));
+    CSerialLink receiverLink;
+    EXPECT_FALSE(receiverLink.Open("COM2", 115200, "FXI"));
+    receiverLink.Close();
+
+    const std::vector<unsigned char> data = PatternBytes(700);
+    SenderProcess next({"--release", "1.8", "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
+    ASSERT_FALSE(next.WaitForLine("Waiting for the receiver").empty()) << next.Errors();
+    EXPECT_TRUE(Contains(next.Output(), "left by a tavinel-send that is gone; taking it over")) << next.Output();
+    EXPECT_TRUE(LeadsToPseudoTerminal(entry));
+
+    const SenderResult refused = RunSenderCommand({"--release", "1.8", "--virtual", "COM2", DataFile(data)},
+                                                  {portMap.Folder()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.errors, "points at")) << refused.errors;
+
+    RecordingHost host;
+    host.settings.destinationPath = folder.Path("received");
+    RunReception(host, host.settings);
+    EXPECT_EQ(next.Wait(), 0) << next.Errors();
+    EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), data);
+    EXPECT_FALSE(EntryExists(entry));
 }
 
 TEST_F(SenderCommandTest, VirtualModeLeavesAnEntryPointingElsewhereAlone)
@@ -273,7 +444,7 @@ TEST_F(SenderCommandTest, ForcedVirtualModePutsTheReplacedEntryBack)
     SenderProcess sender({"--release", "1.8", "--virtual", "COM2", "--force", DataFile(PatternBytes(10))},
                          {portMap.Folder()});
     ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
-    EXPECT_EQ(LinkTarget(portMap.EntryPath("COM2")).rfind("/dev/pts/", 0), 0u);
+    EXPECT_TRUE(LeadsToPseudoTerminal(portMap.EntryPath("COM2")));
 
     sender.Signal(SIGTERM);
     EXPECT_EQ(sender.Wait(), 1);

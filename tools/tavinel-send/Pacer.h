@@ -7,10 +7,19 @@
 // Keeps a sender to its line speed. A real port paces itself, a
 // pseudo-terminal does not; either way the sender writes small chunks and
 // waits until each is due, so progress and timing look like the real line.
+// A serial byte is ten bits on the line: start, eight data, stop.
+inline constexpr uint32_t LineBitsPerByte = 10;
+
+// Whole seconds, rounded up, that `bytes` take on a line of `bitsPerSecond`.
+inline uint64_t TransferSeconds(uint64_t bytes, uint32_t bitsPerSecond)
+{
+    const uint64_t bytesPerSecond = bitsPerSecond / LineBitsPerByte;
+    return (bytes + bytesPerSecond - 1) / bytesPerSecond;
+}
+
 class Pacer {
 public:
-    // A serial byte is ten bits on the line: start, eight data, stop.
-    static Pacer ForLineSpeed(uint32_t bitsPerSecond) { return Pacer(bitsPerSecond / 10); }
+    static Pacer ForLineSpeed(uint32_t bitsPerSecond) { return Pacer(bitsPerSecond / LineBitsPerByte); }
 
     explicit Pacer(uint64_t bytesPerSecond);
 

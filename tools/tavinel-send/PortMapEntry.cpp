@@ -4,6 +4,9 @@
 #include "PortName.h"
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,8 +27,12 @@ PortMapEntry::Result PortMapEntry::Make(const std::string& comName, const std::s
         if (!fs::is_symlink(existing))
             return Result::NotALink;
         previous = fs::read_symlink(path, failure).string();
-        if (!force)
+        if (LeftByGoneSender(previous)) {
+            takenOver = previous;
+            previous.clear();
+        } else if (!force) {
             return Result::PointsElsewhere;
+        }
     }
     if (!PointAt(target))
         return Result::Failed;
@@ -51,4 +58,26 @@ void PortMapEntry::Remove()
         fs::remove(path, failure);
     else
         PointAt(previous);
+}
+
+namespace {
+
+constexpr const char* SenderProgramName = "tavinel-send";
+
+} // namespace
+
+std::string ServedLinePath(const std::string& slavePath)
+{
+    return "/proc/" + std::to_string(getpid()) + "/root" + slavePath;
+}
+
+bool LeftByGoneSender(const std::string& target)
+{
+    static const std::regex served("/proc/([0-9]+)/root/dev/pts/[0-9]+");
+    std::smatch match;
+    if (!std::regex_match(target, match, served))
+        return false;
+    std::ifstream comm("/proc/" + match[1].str() + "/comm");
+    std::string program;
+    return !std::getline(comm, program) || program != SenderProgramName;
 }

@@ -3,7 +3,9 @@
 #include <string>
 
 // The receiver's port map entry COMn, pointed at a path for one run of the
-// sender and taken away again when the run ends, however it ends.
+// sender and taken away again when the run ends, however it ends. Even a
+// kill -9 cannot leave it leading to a stranger's pseudo-terminal, see
+// ServedLinePath.
 class PortMapEntry {
 public:
     enum class Result { Made, PointsElsewhere, NotALink, Failed };
@@ -14,7 +16,9 @@ public:
     ~PortMapEntry();
 
     // Creates the map's folders if needed. An entry already there is left
-    // alone unless `force`, and then only a link, which Remove puts back.
+    // alone unless `force`, and then only a link, which Remove puts back; an
+    // entry left by a sender that is gone is taken over without `force` and
+    // not put back.
     Result Make(const std::string& comName, const std::string& target, bool force);
     // Removes the entry, or puts back the link it replaced; an entry that
     // someone else changed meanwhile is left as it is.
@@ -25,6 +29,9 @@ public:
     const std::string& Previous() const { return previous; }
     // Why Make failed.
     const std::string& Problem() const { return problem; }
+    // What the entry pointed at when Make took it over from a sender that is
+    // gone; empty otherwise.
+    const std::string& TakenOver() const { return takenOver; }
 
 private:
     bool PointAt(const std::string& linkTarget);
@@ -34,5 +41,17 @@ private:
     std::string target;
     std::string previous;
     std::string problem;
+    std::string takenOver;
     bool made = false;
 };
+
+// The path the entry gives for a pseudo-terminal this process serves. It
+// leads through /proc/<pid>/root, so it exists only while this process does:
+// once the sender is gone, even killed, the entry leads nowhere and the
+// receiver finds no port, instead of opening whatever pseudo-terminal later
+// gets the same number.
+std::string ServedLinePath(const std::string& slavePath);
+
+// Whether `target` is a path from ServedLinePath whose sender is gone (or
+// whose process number now belongs to another program).
+bool LeftByGoneSender(const std::string& target);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 // The transfer's progress, redrawn in place on stderr when stderr is a
-// terminal; nothing otherwise, so that logs and pipes stay clean.
+// terminal, as wide as the terminal is at each redraw; nothing otherwise, so
+// that logs and pipes stay clean.
 class ProgressBar {
 public:
     explicit ProgressBar(uint64_t total);
@@ -19,5 +21,6 @@ public:
 private:
     bool enabled;
     uint64_t total;
+    std::chrono::steady_clock::time_point start;
     std::string shown;
 };

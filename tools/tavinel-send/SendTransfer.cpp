@@ -1,6 +1,7 @@
 #include "SendTransfer.h"
 
 #include "Pacer.h"
+#include "Sha256.h"
 #include "SourceFile.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ TransferResult SendTransfer(SendingLine& line, ProtocolVariant release, SourceFi
     progress(result.sent);
 
     // Each chunk waits until the line has carried the bytes before it.
+    Sha256 digest;
     std::vector<unsigned char> chunk(pacer.ChunkSize());
     while (result.sent < result.total) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk.size(), result.total - result.sent));
@@ -29,6 +31,7 @@ TransferResult SendTransfer(SendingLine& line, ProtocolVariant release, SourceFi
             result.fileFailed = true;
             return result;
         }
+        digest.Add(chunk.data(), count);
         pacer.WaitUntilDue(result.sent);
         result.outcome = line.Write(chunk.data(), count);
         if (result.outcome != SendingLine::Outcome::Done)
@@ -37,5 +40,7 @@ TransferResult SendTransfer(SendingLine& line, ProtocolVariant release, SourceFi
         progress(result.sent);
     }
     result.outcome = line.Drain();
+    if (result.outcome == SendingLine::Outcome::Done)
+        result.dataDigest = digest.HexDigest();
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class Pacer;
 class SourceFile;
@@ -16,6 +17,8 @@ struct TransferResult {
     bool fileFailed = false;
     uint64_t sent = 0;
     uint64_t total = 0;
+    // SHA-256 of the data bytes, in hexadecimal, once all were sent.
+    std::string dataDigest;
 };
 
 // One transfer as a Tavinel sender of `release` makes it: the framing, then

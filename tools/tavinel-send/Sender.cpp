@@ -25,6 +25,7 @@ public:
     {
         if (!OpenFile())
             return ExitFailure;
+        AnnounceLongTransfer();
         return options.virtualCom.empty() ? SendOnPort() : SendOnVirtualLine();
     }
 
@@ -58,7 +59,10 @@ private:
         if (!line.OpenPort(options.port, options.speed, options.interfaceName))
             return Fail(SenderText::PortFailure(label, line.Error()));
         AnnounceTransfer(label);
-        return SendAndReport(line, label);
+        const TransferResult result = Send(line);
+        if (result.outcome != SendingLine::Outcome::Done || result.fileFailed)
+            return ReportFailure(line, result, label);
+        return ReportSuccess(result);
     }
 
     int SendOnVirtualLine()
@@ -68,7 +72,7 @@ private:
         if (!line.OpenVirtual())
             return Fail(SenderText::NoVirtualLine(line.Error()));
         PortMapEntry entry;
-        switch (entry.Make(com, line.SlavePath(), options.force)) {
+        switch (entry.Make(com, ServedLinePath(line.SlavePath()), options.force)) {
         case PortMapEntry::Result::Made:
             break;
         case PortMapEntry::Result::PointsElsewhere:
@@ -78,6 +82,8 @@ private:
         case PortMapEntry::Result::Failed:
             return Fail(SenderText::EntryFailure(entry.Path(), entry.Problem()));
         }
+        if (!entry.TakenOver().empty())
+            Say(SenderText::EntryTakenOver(com, entry.TakenOver()));
         Say(SenderText::EntryMade(com, line.SlavePath(), entry.Path()));
         Say(SenderText::Instructions(com, FramingOf(options.release).number));
         if (!FramingOf(options.release).countFollows)
@@ -97,18 +103,42 @@ private:
         Say(SenderText::ReceiverOpened(com));
         RemoveEntry(entry);
         AnnounceTransfer(com);
-        const int code = SendAndReport(line, com);
-        if (code != ExitSuccess)
-            return code;
-        Say(SenderText::WaitingForClose(com));
-        switch (line.WaitForReceiverToClose()) {
-        case SendingLine::Outcome::Done:
-            return ExitSuccess;
-        case SendingLine::Outcome::Failed:
-            return Fail(SenderText::SendFailed(com, line.Error()));
-        default:
-            return Fail(SenderText::StoppedBeforeClose(com));
+        const TransferResult result = Send(line);
+        if (result.outcome == SendingLine::Outcome::Done && !result.fileFailed) {
+            Say(SenderText::WaitingForClose(com));
+            switch (line.WaitForReceiverToClose()) {
+            case SendingLine::Outcome::Done:
+                break;
+            case SendingLine::Outcome::Failed:
+                return Fail(SenderText::SendFailed(com, line.Error()));
+            default:
+                return Fail(SenderText::StoppedBeforeClose(com));
+            }
+        } else if (result.outcome != SendingLine::Outcome::ReceiverLeft || result.fileFailed) {
+            return ReportFailure(line, result, com);
         }
+        return CheckEveryByteTaken(line, result, com);
+    }
+
+    // A closed line is no proof of a full reception: a receiver that expects
+    // fewer bytes closes the line with the rest still queued in it. Only a
+    // line found empty afterwards is a success.
+    int CheckEveryByteTaken(SendingLine& line, const TransferResult& result, const std::string& com)
+    {
+        const int64_t unread = line.TakeUnread();
+        if (unread < 0)
+            return Fail(SenderText::UnreadUnknown(com, line.Error()));
+        const uint64_t untaken = result.total - result.sent + static_cast<uint64_t>(unread);
+        if (untaken != 0)
+            return Fail(SenderText::ReceiverLeftUnread(com, untaken, result.total));
+        return ReportSuccess(result);
+    }
+
+    void AnnounceLongTransfer()
+    {
+        const uint64_t seconds = TransferSeconds(TransferLength(options.release, file.Size()), options.speed);
+        if (seconds > 3600)
+            Say(SenderText::LongTransfer(seconds, options.speed));
     }
 
     // Once the receiver holds the line, the entry has served: taken away at
@@ -129,19 +159,30 @@ private:
             Say(SenderText::CountToType(file.Size()));
     }
 
-    int SendAndReport(SendingLine& line, const std::string& label)
+    TransferResult Send(SendingLine& line)
     {
         Pacer pacer = Pacer::ForLineSpeed(options.speed);
         ProgressBar bar(TransferLength(options.release, file.Size()));
         const TransferResult result = SendTransfer(
             line, options.release, file, pacer, [&bar](uint64_t sent) { bar.Show(sent); });
         bar.Finish();
+        return result;
+    }
+
+    int ReportSuccess(const TransferResult& result)
+    {
+        Say(SenderText::Sent(result.total));
+        Say(SenderText::DataDigest(result.dataDigest));
+        return ExitSuccess;
+    }
+
+    int ReportFailure(const SendingLine& line, const TransferResult& result, const std::string& label)
+    {
         if (result.fileFailed)
             return Fail(SenderText::FileReadFailed(options.file, file.Error()));
         switch (result.outcome) {
         case SendingLine::Outcome::Done:
-            Say(SenderText::Sent(result.total));
-            return ExitSuccess;
+            break;
         case SendingLine::Outcome::Stopped:
             return Fail(SenderText::Stopped(result.sent, result.total));
         case SendingLine::Outcome::ReceiverLeft:

@@ -3,7 +3,9 @@
 #include "ProjectVersion.h"
 #include "ReceptionSettings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -16,6 +18,35 @@ std::string Quoted(const std::string& text)
 std::string Reason(int error)
 {
     return std::strerror(error);
+}
+
+// The progress bar's width in characters, and its brackets and the space after.
+constexpr size_t MinimumBar = 10;
+constexpr size_t LargestBar = 30;
+constexpr size_t BarFrame = 3;
+
+std::string Rate(double bytesPerSecond)
+{
+    char text[32];
+    if (bytesPerSecond < 1024)
+        std::snprintf(text, sizeof text, "%.0f B/s", bytesPerSecond);
+    else
+        std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024);
+    return text;
+}
+
+// "4:05" or "1:02:03".
+std::string Clock(uint64_t seconds)
+{
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(seconds / 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    return text;
 }
 
 } // namespace
@@ -197,6 +228,18 @@ std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total)
         + std::to_string(total) + " bytes";
 }
 
+std::string ReceiverLeftUnread(const std::string& com, uint64_t unread, uint64_t total)
+{
+    return "the receiver closed " + com + " leaving " + std::to_string(unread) + " of "
+        + std::to_string(total) + " bytes unread: check its release and byte count";
+}
+
+std::string UnreadUnknown(const std::string& com, int error)
+{
+    return "the receiver closed " + com + ", but whether it took every byte cannot be told: "
+        + Reason(error);
+}
+
 std::string Stopped(uint64_t sent, uint64_t total)
 {
     return "stopped after " + std::to_string(sent) + " of " + std::to_string(total) + " bytes";
@@ -250,6 +293,18 @@ std::string Sent(uint64_t total)
     return "Done: " + std::to_string(total) + " bytes sent.";
 }
 
+std::string DataDigest(const std::string& hex)
+{
+    return "SHA-256 of the data: " + hex + " (compare with sha256sum of the received file)";
+}
+
+std::string LongTransfer(uint64_t seconds, uint32_t speed)
+{
+    const uint64_t minutes = (seconds + 59) / 60;
+    return "At " + std::to_string(speed) + " bps this takes " + std::to_string(minutes / 60) + " h "
+        + (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60) + " min.";
+}
+
 std::string EntryMade(const std::string& com, const std::string& slave, const std::string& entry)
 {
     return com + " now points at the pseudo-terminal " + slave + " (port map entry " + entry + ").";
@@ -281,19 +336,41 @@ std::string EntryRemoved(const std::string& com)
     return "Removed " + com + " from the port map.";
 }
 
+std::string EntryTakenOver(const std::string& com, const std::string& target)
+{
+    return com + " pointed at " + target + ", left by a tavinel-send that is gone; taking it over.";
+}
+
 std::string EntryRestored(const std::string& com, const std::string& target)
 {
     return com + " points at " + target + " again.";
 }
 
-std::string ProgressLine(uint64_t sent, uint64_t total)
+std::string ProgressLine(uint64_t sent, uint64_t total, double elapsed, unsigned columns)
 {
-    constexpr uint64_t Width = 30;
-    const uint64_t filled = total == 0 ? Width : sent * Width / total;
     const uint64_t percent = total == 0 ? 100 : sent * 100 / total;
-    return "[" + std::string(filled, '#') + std::string(Width - filled, '.') + "] "
-        + std::to_string(percent) + "%  " + std::to_string(sent) + "/" + std::to_string(total)
-        + " bytes";
+    const std::string share = std::to_string(percent) + "%";
+    const std::string counts = std::to_string(sent) + "/" + std::to_string(total) + " bytes";
+    std::string pace;
+    if (elapsed > 0 && sent > 0) {
+        const double rate = static_cast<double>(sent) / elapsed;
+        const auto left = static_cast<uint64_t>(static_cast<double>(total - sent) / rate + 0.5);
+        pace = "  " + Rate(rate) + "  " + Clock(left) + " left";
+    }
+    // What is shown, most wanted first; the first that fits is taken. One
+    // column stays free, so that no terminal wraps the line.
+    const std::string texts[] = {share + "  " + counts + pace, share + pace, share};
+    const size_t room = columns > 0 ? columns - 1 : 0;
+    for (const std::string& text : texts) {
+        if (text.size() + BarFrame + MinimumBar <= room) {
+            const size_t width = std::min(LargestBar, room - text.size() - BarFrame);
+            const size_t filled = total == 0 ? width : static_cast<size_t>(sent * width / total);
+            return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + text;
+        }
+        if (text.size() <= room)
+            return text;
+    }
+    return share.substr(0, room);
 }
 
 } // namespace SenderText

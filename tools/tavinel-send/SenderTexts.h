@@ -35,6 +35,8 @@ std::string OverCount32(const std::string& path, uint64_t size);
 std::string PortFailure(const std::string& port, int error);
 std::string SendFailed(const std::string& port, int error);
 std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total);
+std::string ReceiverLeftUnread(const std::string& com, uint64_t unread, uint64_t total);
+std::string UnreadUnknown(const std::string& com, int error);
 std::string Stopped(uint64_t sent, uint64_t total);
 std::string StoppedWaiting();
 std::string StoppedBeforeClose(const std::string& com);
@@ -48,13 +50,19 @@ std::string Sending(const std::string& path, const char* release, uint64_t dataB
                     const std::string& port, uint32_t speed);
 std::string CountToType(uint64_t dataBytes);
 std::string Sent(uint64_t total);
+std::string DataDigest(const std::string& hex);
+std::string LongTransfer(uint64_t seconds, uint32_t speed);
 std::string EntryMade(const std::string& com, const std::string& slave, const std::string& entry);
 std::string Instructions(const std::string& com, const char* release);
 std::string WaitingForReceiver(const std::string& com);
 std::string ReceiverOpened(const std::string& com);
 std::string WaitingForClose(const std::string& com);
 std::string EntryRemoved(const std::string& com);
+std::string EntryTakenOver(const std::string& com, const std::string& target);
 std::string EntryRestored(const std::string& com, const std::string& target);
-std::string ProgressLine(uint64_t sent, uint64_t total);
+// The progress line at `sent` of `total` bytes, `elapsed` seconds after the
+// first byte, in fewer than `columns` characters: the bar goes first, then
+// the byte counts, then the rate and the time left, never the percentage.
+std::string ProgressLine(uint64_t sent, uint64_t total, double elapsed, unsigned columns);
 
 } // namespace SenderText

@@ -118,6 +118,14 @@ void SendingLine::WaitForRoom() const
     poll(&line, 1, CheckIntervalMs);
 }
 
+int64_t SendingLine::TakeUnread()
+{
+    const int64_t unread = TakeUnreadBytes(slavePath);
+    if (unread < 0)
+        error = errno;
+    return unread;
+}
+
 SendingLine::Outcome SendingLine::Drain()
 {
     if (isVirtual || WaitUntilSent(port.Descriptor()))

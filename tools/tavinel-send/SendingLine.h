@@ -32,6 +32,10 @@ public:
     // Until every written byte has left the port.
     Outcome Drain();
 
+    // Virtual line, once the receiver has closed it: the bytes it left
+    // unread, taken out of the line; -1 with the reason in Error().
+    int64_t TakeUnread();
+
 private:
     int Descriptor() const { return isVirtual ? master.Get() : port.Descriptor(); }
     bool ReceiverAbsent() const;
