@@ -10,6 +10,8 @@ cpack=$1
 build_dir=$2
 version=$3
 source_dir=$4
+# "lintian" for the release build's package; "skip-lintian" for the others.
+verdict=$5
 
 app_id=org.tavinel.receiver
 tools=(tavinel-send tavinel-port)
@@ -118,7 +120,7 @@ for tool in "${tools[@]}"; do
     [[ $actual == "$tool (Tavinel Receiver) $version" ]] || fail "$tool --version prints '$actual'"
 done
 
-if command -v lintian >/dev/null; then
+if [[ $verdict == lintian ]] && command -v lintian >/dev/null; then
     echo "Asking lintian"
     # As root lintian warns about itself on stderr; only its tags count.
     # The information tags that remain are lintian's guesses gone wrong, as
