@@ -27,7 +27,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleHints>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <climits>
 #include <iostream>
@@ -217,7 +216,7 @@ void CReceiverDlg::ResetControls()
     if (CurrentVariant() == ProtocolVariant::Tavinel18)
         byteCountButton->setText(ReceiverText::UnknownSize);
     DrainMessages();
-    portInput.reset();
+    lineWatch.reset();
     link.Close();
 }
 
@@ -320,13 +319,15 @@ void CReceiverDlg::DrainMessages()
 
 void CReceiverDlg::WaitForInputOrEvent()
 {
-    // Sleeps in the event loop until a window event or the port (bytes or a
-    // hang-up) wakes it.
-    if (!portInput || portInput->socket() != link.Descriptor())
-        portInput = std::make_unique<QSocketNotifier>(link.Descriptor(), QSocketNotifier::Read);
-    portInput->setEnabled(true);
+    // Sleeps in the event loop until a window event wakes it, or the line
+    // watch has taken bytes or found the line gone.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    portInput->setEnabled(false);
+}
+
+bool CReceiverDlg::WatchLine(LineIntake& intake)
+{
+    lineWatch = std::make_unique<LineWatch>(link.Descriptor(), intake);
+    return true;
 }
 
 void CReceiverDlg::ShowFileError(const std::string& message)

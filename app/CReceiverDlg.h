@@ -2,6 +2,7 @@
 
 #include "CByteCountDlg.h"
 #include "CCommonDialog1.h"
+#include "LineWatch.h"
 #include "PacedDisplay.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSocketNotifier>
 #include <memory>
 #include <cstdint>
 
@@ -57,6 +57,7 @@ public:
     void SetProgressPosition(uint32_t position) override;
     void DrainMessages() override;
     void WaitForInputOrEvent() override;
+    bool WatchLine(LineIntake& intake) override;
     bool Running() const override { return running != 0; }
     void ResetControls() override;
     CSerialLink& Link() override { return link; }
@@ -111,9 +112,9 @@ private:
     QComboBox* interfaceList = nullptr;
     CCommonDialog1 fileChooser{this};
     std::unique_ptr<PacedDisplay> display;
-    // Wakes the wait for a sender when the port has bytes or hangs up; made
-    // for the reception's port and enabled only while waiting.
-    std::unique_ptr<QSocketNotifier> portInput;
+    // Takes the reception's bytes off the line whenever the event loop runs,
+    // from the moment the reception is ready for them to its reset.
+    std::unique_ptr<LineWatch> lineWatch;
     // Linux desktops keep their window menus to themselves: this one stands
     // in for the system menu, with the About entry added to it.
     QMenu* windowMenu = nullptr;

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
     CompareWithPlainCopy(
         "window", [&] { return ThroughTheWindow(transfer, ports, destination); }, transfer,
-        destination, 0.70);
+        destination, 0.90);
     ReportIdleWait("the window's wait for a sender (5 s)",
                    [&] { return IdleWaitProcessorShare(ports, destination); });
     std::filesystem::remove_all(folder);

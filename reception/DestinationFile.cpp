@@ -18,8 +18,16 @@ std::string AbsolutePath(const std::string& path)
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
-std::string MessageFor(int error, const std::string& path)
+std::string MessageFor(DestinationFile::Problem problem, int error, const std::string& path)
 {
+    switch (problem) {
+    case DestinationFile::Problem::Replaced:
+        return "Le fichier " + path + " a été supprimé ou remplacé pendant la réception.";
+    case DestinationFile::Problem::Altered:
+        return "Le fichier " + path + " a été modifié par un autre programme pendant la réception.";
+    case DestinationFile::Problem::System:
+        break;
+    }
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -46,9 +54,13 @@ bool DestinationFile::Create(const std::string& path)
 {
     Close();
     fullPath = AbsolutePath(path);
+    written = 0;
+    problem = Problem::System;
     // Non-blocking only while opening: a named pipe with no reader must
-    // fail here rather than hang the window.
-    descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    // fail here rather than hang the window. Appending: a program that
+    // truncates the file, or writes past its end, moves where the next bytes
+    // land, and the size checked at the end shows it.
+    descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!descriptor.IsOpen()) {
         lastError = errno;
         return false;
@@ -70,9 +82,46 @@ bool DestinationFile::Create(const std::string& path)
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
     const size_t done = WriteAll(descriptor.Get(), bytes, count);
+    written += done;
     if (done < count)
         lastError = errno;
     return done;
+}
+
+bool DestinationFile::Finish()
+{
+    struct stat held{};
+    bool finished = Untouched(held);
+    // A pipe or a device has no storage of its own to flush.
+    if (finished && S_ISREG(held.st_mode) && calls.sync(descriptor.Get()) != 0) {
+        lastError = errno;
+        finished = false;
+    }
+    // A failed close has still closed the descriptor: never close it twice.
+    if (calls.close(descriptor.Release()) != 0 && finished) {
+        lastError = errno;
+        finished = false;
+    }
+    return finished;
+}
+
+bool DestinationFile::Untouched(struct stat& held)
+{
+    struct stat named{};
+    if (fstat(descriptor.Get(), &held) != 0) {
+        lastError = errno;
+        return false;
+    }
+    if (stat(fullPath.c_str(), &named) != 0 || named.st_dev != held.st_dev
+        || named.st_ino != held.st_ino) {
+        problem = Problem::Replaced;
+        return false;
+    }
+    if (S_ISREG(held.st_mode) && static_cast<uint64_t>(held.st_size) != written) {
+        problem = Problem::Altered;
+        return false;
+    }
+    return true;
 }
 
 void DestinationFile::Close()
@@ -82,5 +131,5 @@ void DestinationFile::Close()
 
 std::string DestinationFile::ErrorMessage() const
 {
-    return MessageFor(lastError, fullPath);
+    return MessageFor(problem, lastError, fullPath);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class CSerialLink;
+class LineIntake;
 
 // What a reception needs of the window that runs it, beyond its settings.
 // The receiver window implements it; tests and the benchmark implement it
@@ -21,6 +22,12 @@ public:
     // Blocks, without using the processor, until a window event or input on
     // the port (bytes or a hang-up) arrives.
     virtual void WaitForInputOrEvent() = 0;
+    // Called once the reception is ready for the sender's bytes, and good
+    // until ResetControls. A host whose loop may run other work meanwhile (a
+    // window's boxes and menus, which hold the reception up) takes the
+    // line's bytes into `intake` whenever that loop runs, and returns true.
+    // Any other returns false; the reception then reads the line itself.
+    virtual bool WatchLine(LineIntake&) { return false; }
     virtual bool Running() const = 0;
     virtual void ResetControls() = 0;
     virtual CSerialLink& Link() = 0;

@@ -2,24 +2,22 @@
 
 #include "DestinationFile.h"
 #include "FailureReasons.h"
+#include "LineIntake.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "ReceptionTexts.h"
 #include "ReleaseFraming.h"
 #include "SerialLink.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace {
 
 // The status line and the progress move only at multiples of this count.
 constexpr uint64_t ProgressStep = 1024;
-// As much as one read may take: more than a terminal's input queue holds.
-constexpr size_t ReadSize = 64 * 1024;
 
 enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed };
 
@@ -57,6 +55,8 @@ public:
             host.ResetControls();
             return;
         }
+        intake.emplace(link, framing, count);
+        hostTakes = host.WatchLine(*intake);
         ShowStatus(framing.waitingText);
 
         Outcome outcome = ReceiveFraming();
@@ -72,19 +72,18 @@ private:
         host.DrainMessages();
     }
 
-    // No byte waiting: sleep until the port or the window has something,
+    // Nothing taken yet: sleep until the port or the window has something,
     // then let the window act, as the user may have pressed Stop. A Stop
     // already handled in an earlier drain brings no new event, so the sleep
     // is skipped then.
-    Outcome WaitForBytes(uint32_t& waiting)
+    Outcome WaitForBytes()
     {
-        for (bool woken = false;; woken = true) {
-            waiting = link.BytesWaiting();
-            if (waiting != 0)
+        for (;;) {
+            if (!hostTakes && intake->Held().empty())
+                intake->Take();
+            if (!intake->Held().empty())
                 return Outcome::Continue;
-            // A line that woke the wait with nothing to read has hung up;
-            // waiting again would wake at once, for ever.
-            if (link.Gone() || (woken && link.HungUp()))
+            if (intake->Gone())
                 return Outcome::ReadFailed;
             if (host.Running())
                 host.WaitForInputOrEvent();
@@ -96,11 +95,12 @@ private:
 
     Outcome ReceiveByte(unsigned char& byte)
     {
-        uint32_t waiting = 0;
-        const Outcome waited = WaitForBytes(waiting);
+        const Outcome waited = WaitForBytes();
         if (waited != Outcome::Continue)
             return waited;
-        return link.ReadByte(&byte) ? Outcome::Continue : Outcome::ReadFailed;
+        byte = intake->Held().front();
+        intake->Use(1);
+        return Outcome::Continue;
     }
 
     Outcome ReceiveFraming()
@@ -129,9 +129,9 @@ private:
         return Outcome::Continue;
     }
 
-    // Reads and writes whatever is waiting, up to the count, and shows every
-    // progress step, with its drain and its check of the running flag, as
-    // byte-by-byte reads would.
+    // Writes whatever has been taken, and shows every progress step, with
+    // its drain and its check of the running flag, as byte-by-byte reads
+    // would.
     Outcome ReceiveData()
     {
         host.SetProgressRange(count);
@@ -140,21 +140,14 @@ private:
         if (count == 0)
             return Outcome::Complete;
 
-        std::vector<unsigned char> buffer(ReadSize);
         uint64_t sequence = 1;
         for (;;) {
             if (sequence % ProgressStep == 0 && !ShowStep(sequence))
                 return Outcome::Stopped;
-            uint32_t waiting = 0;
-            const Outcome waited = WaitForBytes(waiting);
+            const Outcome waited = WaitForBytes();
             if (waited != Outcome::Continue)
                 return waited;
-            const uint64_t wanted =
-                std::min<uint64_t>({waiting, count - sequence + 1, buffer.size()});
-            const size_t got = link.ReadBytes(buffer.data(), wanted);
-            if (got == 0)
-                return Outcome::ReadFailed;
-            const Outcome stored = Store(buffer.data(), got, sequence);
+            const Outcome stored = Store(intake->Held(), sequence);
             if (stored != Outcome::Continue)
                 return stored;
             if (sequence > count)
@@ -168,18 +161,20 @@ private:
     // before its byte; a step just after the last byte is left to the caller,
     // which shows it before waiting for more. A failed write first shows the
     // steps up to the byte that failed.
-    Outcome Store(const unsigned char* bytes, size_t size, uint64_t& sequence)
+    Outcome Store(std::span<const unsigned char> bytes, uint64_t& sequence)
     {
-        const size_t written = file.Write(bytes, size);
+        const size_t written = file.Write(bytes.data(), bytes.size());
+        // Used before the steps: their drains may take more into the intake.
+        intake->Use(written);
         const uint64_t first = sequence;
         sequence += written;
-        const uint64_t lastStep = written == size ? sequence - 1 : sequence;
+        const uint64_t lastStep = written == bytes.size() ? sequence - 1 : sequence;
         for (uint64_t step = first - first % ProgressStep + ProgressStep; step <= lastStep;
              step += ProgressStep) {
             if (!ShowStep(step))
                 return Outcome::Stopped;
         }
-        return written == size ? Outcome::Continue : Outcome::WriteFailed;
+        return written == bytes.size() ? Outcome::Continue : Outcome::WriteFailed;
     }
 
     // False when the user has stopped the reception.
@@ -192,10 +187,14 @@ private:
 
     void End(Outcome outcome)
     {
+        intake->Close();
+        if (outcome == Outcome::Stopped && !KeepTakenData())
+            outcome = Outcome::WriteFailed;
+        if (outcome == Outcome::Complete && !file.Finish())
+            outcome = Outcome::WriteFailed;
         switch (outcome) {
         case Outcome::Complete:
             host.ResetControls();
-            file.Close();
             host.SetStatusText(ReceptionText::Finished);
             break;
         case Outcome::Stopped:
@@ -216,11 +215,21 @@ private:
         }
     }
 
+    // Data bytes already taken off the line when the user stops: they go to
+    // the file too, as they would have had the Stop come a moment later.
+    bool KeepTakenData()
+    {
+        const std::span<const unsigned char> data = intake->HeldData();
+        return file.Write(data.data(), data.size()) == data.size();
+    }
+
     ReceptionHost& host;
     const ReceptionSettings& settings;
     const ReleaseFraming& framing;
     CSerialLink& link;
     DestinationFile file;
+    std::optional<LineIntake> intake;
+    bool hostTakes = false;
     uint32_t count;
 };
 

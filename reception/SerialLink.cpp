@@ -5,7 +5,6 @@
 #include "PortName.h"
 #include "ReceptionSettings.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -53,7 +52,10 @@ std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
         line.c_cflag &= ~CRTSCTS;
     else
         line.c_cflag |= CRTSCTS;
-    line.c_cc[VMIN] = 0;
+    // The port is non-blocking, so no read waits; with VMIN 1 a read of an
+    // empty queue fails with EAGAIN, and one that returns nothing means the
+    // line has hung up.
+    line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
     cfsetispeed(&line, *speed);
     cfsetospeed(&line, *speed);
@@ -148,44 +150,17 @@ bool CSerialLink::Failed(PortOpenStep step)
     return false;
 }
 
-uint32_t CSerialLink::BytesWaiting()
-{
-    if (!handle.IsOpen())
-        return 0;
-    int count = 0;
-    if (ioctl(handle.Get(), FIONREAD, &count) != 0) {
-        gone = true;
-        return 0;
-    }
-    return static_cast<uint32_t>(std::max(count, 0));
-}
-
-bool CSerialLink::HungUp()
-{
-    pollfd port{handle.Get(), POLLIN, 0};
-    if (handle.IsOpen() && poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        gone = true;
-    return gone;
-}
-
-bool CSerialLink::ReadByte(unsigned char* byte)
-{
-    lastResult = ReadBytes(byte, 1) == 1;
-    return lastResult;
-}
-
-size_t CSerialLink::ReadBytes(unsigned char* buffer, size_t count)
+size_t CSerialLink::ReadWaiting(unsigned char* buffer, size_t count)
 {
     if (!handle.IsOpen())
         return 0;
     const ssize_t got = ReadSome(handle.Get(), buffer, count);
-    if (got <= 0) {
-        // End of file or an error on a port that reported bytes waiting:
-        // the device is gone.
+    if (got > 0)
+        return static_cast<size_t>(got);
+    // End of file, or an error other than an empty queue: the device is gone.
+    if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
         gone = true;
-        return 0;
-    }
-    return static_cast<size_t>(got);
+    return 0;
 }
 
 void CSerialLink::Close()

@@ -48,10 +48,10 @@ public:
     // its settings are touched.
     bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName,
               PortUse use = PortUse::Receive);
-    uint32_t BytesWaiting();
-    bool ReadByte(unsigned char* byte);
-    // Reads up to `count` bytes that are already waiting; 0 on failure.
-    size_t ReadBytes(unsigned char* buffer, size_t count);
+    // Reads up to `count` bytes that have arrived, without waiting: 0 when
+    // none has, and then Gone() tells whether any ever will. Asking first
+    // how many wait would cost a call per read.
+    size_t ReadWaiting(unsigned char* buffer, size_t count);
     void Close();
 
     bool IsOpen() const { return handle.IsOpen(); }
@@ -62,9 +62,6 @@ public:
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
     bool Gone() const { return gone; }
-    // Looks again at a line that woke a wait yet has no byte waiting: a
-    // hang-up that the waiting count does not show. True once gone.
-    bool HungUp();
 
     const PortOpenFailure& OpenFailure() const { return openFailure; }
 

@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +65,49 @@ QMenu* OpenWindowMenuByRightClick(QWidget& receiver)
     return shown;
 }
 
+
+// Counts the port notifier's firings (any socket notifier's) while `counting`.
+class SocketActivations : public QObject {
+public:
+    SocketActivations() { qApp->installEventFilter(this); }
+    ~SocketActivations() override { qApp->removeEventFilter(this); }
+    bool counting = false;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (counting && event->type() == QEvent::SockAct)
+            ++count;
+        return false;
+    }
+};
+
+// A sender on a line without flow control: it sends a chunk every couple of
+// milliseconds whatever the receiver does, and what the line cannot take is
+// lost, as a driver whose queue overflows drops it.
+class UnpausedSender {
+public:
+    UnpausedSender(PtyPair& line, std::vector<unsigned char> bytes)
+        : thread([this, &line, bytes = std::move(bytes)] {
+              constexpr size_t Chunk = 256;
+              for (size_t sent = 0; sent < bytes.size(); sent += Chunk) {
+                  const size_t size = std::min(Chunk, bytes.size() - sent);
+                  const ssize_t written = write(line.master, bytes.data() + sent, size);
+                  lost += written < 0 ? size : size - static_cast<size_t>(written);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+              done = true;
+          })
+    {
+    }
+    ~UnpausedSender() { thread.join(); }
+    std::atomic<size_t> lost = 0;
+    std::atomic<bool> done = false;
+
+private:
+    std::thread thread;
+};
 } // namespace
 
 class AboutBoxTest : public QObject {
@@ -173,6 +219,102 @@ private slots:
         QVERIFY(seen.opened);
         QVERIFY(seen.modal);
         QVERIFY(statusWhileOpen.startsWith("Reception: "));
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QVERIFY(ReadWholeFile(folder.Path("received.bin")) == data);
+    }
+
+    void boxOpenWhileTheLineHasInputDoesNotSpin_data()
+    {
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("a byte arrives") << false;
+        QTest::newRow("the sender hangs up") << true;
+    }
+
+    // The box opens from the wait for the sender, whose loop watches the
+    // port; the box's own loop then runs while the line has input.
+    void boxOpenWhileTheLineHasInputDoesNotSpin()
+    {
+        QFETCH(bool, hangUp);
+        PtyPair line;
+        TempPortMap portMap;
+        portMap.Point("COM2", line.SlavePath());
+        TempFolder folder;
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
+        SocketActivations activations;
+        bool opened = false;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text != "Attente de la communication... (Version 1.8)")
+                return;
+            Soon([&] {
+                WhenNextModalOpens([&](QWidget& box) {
+                    opened = true;
+                    activations.counting = true;
+                    if (hangUp)
+                        line.HangUp();
+                    else
+                        line.Send({0xA5});
+                    QTimer::singleShot(300, &box, [&] {
+                        activations.counting = false;
+                        box.close();
+                    });
+                });
+                receiver.OnSysCommand(WindowCommand::About);
+                if (!hangUp)
+                    receiver.Item<QPushButton>(ReceiveButton)->click();
+            }, 20);
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+
+        QVERIFY(opened);
+        QVERIFY2(activations.count <= 2, QByteArray::number(activations.count));
+        QCOMPARE(receiver.StatusText(), QString(hangUp ? "Erreur de reception" : "Termine"));
+    }
+
+    // The line is never paused: what the receiver does not take while the
+    // box is open overflows the line and is lost.
+    void boxOpenDuringAReceptionKeepsTakingTheLinesBytes()
+    {
+        PtyPair line;
+        TempPortMap portMap;
+        portMap.Point("COM2", line.SlavePath());
+        TempFolder folder;
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
+        // Twice what a pseudo-terminal holds.
+        const std::vector<unsigned char> data = PatternBytes(160 * 1024);
+        std::unique_ptr<UnpausedSender> sender;
+        size_t statusesBefore = 0;
+        size_t statusesWhileOpen = 0;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text != "Attente de la communication... (Version 1.8)")
+                return;
+            Soon([&] {
+                statusesBefore = receiver.statuses.size();
+                WhenNextModalOpens([&](QWidget& box) {
+                    sender = std::make_unique<UnpausedSender>(line, Framed18(data));
+                    auto* look = new QTimer(&box);
+                    QObject::connect(look, &QTimer::timeout, &box, [&] {
+                        if (!sender->done)
+                            return;
+                        statusesWhileOpen = receiver.statuses.size();
+                        box.close();
+                        // Bytes lost never come: the user gives up.
+                        if (sender->lost > 0)
+                            Soon([&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
+                    });
+                    look->start(10);
+                });
+                receiver.OnSysCommand(WindowCommand::About);
+            });
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+
+        QVERIFY(sender);
+        QCOMPARE(sender->lost.load(), size_t(0));
+        QCOMPARE(statusesWhileOpen, statusesBefore);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QVERIFY(ReadWholeFile(folder.Path("received.bin")) == data);
     }

@@ -103,7 +103,7 @@ TEST(ConfigureLine, MakesACookedTerminalRaw)
     termios old = NewTerminalSettings();
     old.c_iflag |= IXOFF | IXANY | ISTRIP | INLCR | IGNCR | BRKINT | PARMRK;
     old.c_cflag &= ~(CREAD | CLOCAL);
-    old.c_cc[VMIN] = 1;
+    old.c_cc[VMIN] = 4;
     old.c_cc[VTIME] = 5;
 
     const std::optional<termios> line = ConfigureLine(old, 115200, "SB 87");
@@ -114,7 +114,7 @@ TEST(ConfigureLine, MakesACookedTerminalRaw)
               0u);
     EXPECT_EQ(line->c_oflag & OPOST, 0u);
     EXPECT_EQ(line->c_cflag & (CREAD | CLOCAL), tcflag_t(CREAD | CLOCAL));
-    EXPECT_EQ(line->c_cc[VMIN], 0);
+    EXPECT_EQ(line->c_cc[VMIN], 1);
     EXPECT_EQ(line->c_cc[VTIME], 0);
 }
 
@@ -132,7 +132,7 @@ TEST(SettingsTook, OnlyWhenEveryPartOfTheChangeIsThere)
         {"handshake not switched", [](termios& line) { line.c_cflag ^= CRTSCTS; }, false},
         {"still line by line", [](termios& line) { line.c_lflag |= ICANON; }, false},
         {"still XON/XOFF", [](termios& line) { line.c_iflag |= IXON; }, false},
-        {"reads that wait", [](termios& line) { line.c_cc[VMIN] = 1; }, false},
+        {"reads that wait for several bytes", [](termios& line) { line.c_cc[VMIN] = 4; }, false},
         {"a framing setting the change left alone", [](termios& line) { line.c_cflag ^= CSTOPB; }, true},
     };
     const std::optional<termios> wanted = ConfigureLine(NewTerminalSettings(), 115200, "FXI");
@@ -188,15 +188,19 @@ TEST_F(SerialLinkOnPty, ReadsWhatTheSenderSentAndSendsNothingBack)
     ASSERT_TRUE(link.Open("COM1", 115200, "FXI"));
     const Bytes sent{'\r', '\n', 0x11, 0x13, 0x03, 0x00, 0xFF};
     line.Send(sent);
-    // Bytes cross a pseudo-terminal a moment after they are written.
-    for (int tries = 0; link.BytesWaiting() < sent.size() && tries < 1000; ++tries)
-        poll(nullptr, 0, 1);
 
-    Bytes received(sent.size());
-    EXPECT_EQ(link.ReadBytes(received.data(), received.size()), sent.size());
+    Bytes received;
+    unsigned char buffer[64];
+    // Bytes cross a pseudo-terminal a moment after they are written.
+    for (int tries = 0; received.size() < sent.size() && tries < 1000; ++tries) {
+        const size_t got = link.ReadWaiting(buffer, sizeof buffer);
+        received.insert(received.end(), buffer, buffer + got);
+        if (got == 0)
+            poll(nullptr, 0, 1);
+    }
 
     EXPECT_EQ(received, sent);
-    EXPECT_EQ(link.BytesWaiting(), 0u);
+    EXPECT_EQ(link.ReadWaiting(buffer, sizeof buffer), 0u);
     EXPECT_FALSE(link.Gone());
     EXPECT_TRUE(line.EchoedBack().empty());
 }
@@ -205,16 +209,19 @@ TEST_F(SerialLinkOnPty, NoticesTheSenderHangingUpAndForgetsItOnTheNextOpen)
 {
     CSerialLink link;
     ASSERT_TRUE(link.Open("COM1", 115200, "FXI"));
+    unsigned char buffer[64];
+    EXPECT_EQ(link.ReadWaiting(buffer, sizeof buffer), 0u);
+    EXPECT_FALSE(link.Gone());
     line.HangUp();
 
-    EXPECT_EQ(link.BytesWaiting(), 0u);
+    EXPECT_EQ(link.ReadWaiting(buffer, sizeof buffer), 0u);
     EXPECT_TRUE(link.Gone());
 
     link.Close();
     PtyPair another;
     portMap.Point("COM1", another.SlavePath());
     ASSERT_TRUE(link.Open("COM1", 115200, "FXI"));
-    EXPECT_EQ(link.BytesWaiting(), 0u);
+    EXPECT_EQ(link.ReadWaiting(buffer, sizeof buffer), 0u);
     EXPECT_FALSE(link.Gone());
 }
 

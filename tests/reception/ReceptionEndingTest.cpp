@@ -1,0 +1,216 @@
+// How a reception's file ends: checked, flushed and closed when complete,
+// reported when another program has changed it meanwhile or when its
+// storage fails late, and holding every byte taken off the line on a Stop.
+#include "DestinationFile.h"
+#include "LineIntake.h"
+#include "ReceptionFixture.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+enum class Tamper { Delete, Replace, Truncate, Append };
+
+struct TamperCase {
+    const char* name;
+    Tamper tamper;
+    const char* messageEnd;
+    friend void PrintTo(const TamperCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const char* const GoneOrReplaced = " a été supprimé ou remplacé pendant la réception.";
+const char* const Changed = " a été modifié par un autre programme pendant la réception.";
+
+const TamperCase Tampering[] = {
+    {"Deleted", Tamper::Delete, GoneOrReplaced},
+    {"ReplacedByAnotherFile", Tamper::Replace, GoneOrReplaced},
+    // Bytes written after a truncation land at its new end, so the file
+    // ends up short of the data instead of holding zeros where data was.
+    {"Truncated", Tamper::Truncate, Changed},
+    {"WrittenInto", Tamper::Append, Changed},
+};
+
+void Apply(Tamper tamper, const std::string& path)
+{
+    switch (tamper) {
+    case Tamper::Delete:
+        ASSERT_EQ(unlink(path.c_str()), 0);
+        break;
+    case Tamper::Replace:
+        WriteWholeFile(path + ".other", Bytes(2048, 'r'));
+        ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
+        break;
+    case Tamper::Truncate:
+        ASSERT_EQ(truncate(path.c_str(), 1000), 0);
+        break;
+    case Tamper::Append: {
+        const int other = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(write(other, "0123456789", 10), 10);
+        close(other);
+        break;
+    }
+    }
+}
+
+class Tampered : public ReceptionFixture, public ::testing::WithParamInterface<TamperCase> {};
+
+// Another program acts on the file half way through the data; the
+// reception completes, and must not call that a success.
+TEST_P(Tampered, EndsAsAFileError)
+{
+    const TamperCase& c = GetParam();
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 4096;
+    const Bytes data = PatternBytes(4096);
+    const std::string& path = host.settings.destinationPath;
+    bool started = false;
+    bool tampered = false;
+    host.onDrain = [&](RecordingHost& h) {
+        if (!started && IsWaitingForSender(h.status)) {
+            started = true;
+            line.Send(Joined({0x00}, Bytes(data.begin(), data.begin() + 2048)));
+        }
+        if (started && !tampered && ReceivedSize() == 2048) {
+            tampered = true;
+            Apply(c.tamper, path);
+            line.Send(Bytes(data.begin() + 2048, data.end()));
+        }
+    };
+
+    RunReception(host, host.settings);
+
+    ASSERT_TRUE(tampered);
+    EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Le fichier " + path + c.messageEnd});
+    EXPECT_EQ(host.status, ProgressStatus(4096, 4096));
+    EXPECT_EQ(host.resets, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, Tampered, ::testing::ValuesIn(Tampering),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+int FailsWithEio(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+// As close() does on a quota or a network file system: the descriptor is
+// gone all the same.
+int ClosesButFailsWithEdquot(int descriptor)
+{
+    close(descriptor);
+    errno = EDQUOT;
+    return -1;
+}
+
+struct FinishCase {
+    const char* name;
+    FileEndCalls calls;
+    // Empty when the file finishes well.
+    const char* messageStart;
+    friend void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const FinishCase Finishes[] = {
+    {"Untroubled", {}, ""},
+    {"FlushFails", {FailsWithEio, ::close},
+     "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à "},
+    {"CloseFails", {::fdatasync, ClosesButFailsWithEdquot}, "Disque plein lors de l'accès à "},
+};
+
+class Finish : public ::testing::TestWithParam<FinishCase> {};
+
+TEST_P(Finish, ReportsALateStorageFailureAndKeepsTheFile)
+{
+    const FinishCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("received.bin");
+    const Bytes data = PatternBytes(5000);
+    DestinationFile file(c.calls);
+    ASSERT_TRUE(file.Create(path));
+    ASSERT_EQ(file.Write(data.data(), data.size()), data.size());
+
+    const bool finished = file.Finish();
+
+    EXPECT_EQ(finished, *c.messageStart == '\0');
+    if (!finished) {
+        EXPECT_EQ(file.ErrorMessage(), c.messageStart + path + ".");
+    }
+    EXPECT_EQ(ReadWholeFile(path), data);
+    // Closed either way: another program may lock it at once.
+    const int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    close(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, Finish, ::testing::ValuesIn(Finishes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host that, like the window, takes the line's bytes in each of its
+// drains, so that bytes are held ahead of the reception when the user stops.
+class TakingHost : public RecordingHost {
+public:
+    bool WatchLine(LineIntake& lineIntake) override
+    {
+        intake = &lineIntake;
+        return true;
+    }
+    void DrainMessages() override
+    {
+        if (intake)
+            intake->Take();
+        RecordingHost::DrainMessages();
+    }
+    void WaitForInputOrEvent() override
+    {
+        RecordingHost::WaitForInputOrEvent();
+        if (intake)
+            intake->Take();
+    }
+    void ResetControls() override
+    {
+        intake = nullptr;
+        RecordingHost::ResetControls();
+    }
+
+private:
+    LineIntake* intake = nullptr;
+};
+
+TEST(StopWithBytesTaken, KeepsEveryByteTakenOffTheLine)
+{
+    PtyPair line(ReceiverSide::NewTerminal);
+    TempPortMap portMap;
+    portMap.Point("COM2", line.SlavePath());
+    TempFolder folder;
+    TakingHost host;
+    host.settings.destinationPath = folder.Path("received.bin");
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 8192;
+    const Bytes data = PatternBytes(8192);
+    LineSender sender(line);
+    host.onDrain = [&](RecordingHost& h) {
+        if (!sender.Started() && IsWaitingForSender(h.status))
+            sender.Start(Joined({0x00}, data));
+        if (h.status == ProgressStatus(1024, 8192))
+            h.running = false;
+    };
+
+    RunReception(host, host.settings);
+    sender.WaitUntilSent();
+
+    EXPECT_EQ(host.status, "Termine");
+    Bytes accounted = ReadWholeFile(host.settings.destinationPath);
+    EXPECT_GE(accounted.size(), 1023u);
+    const Bytes unread = line.UnreadAtReceiver(data.size() - accounted.size());
+    accounted.insert(accounted.end(), unread.begin(), unread.end());
+    EXPECT_TRUE(accounted == data);
+}
+
+} // namespace
