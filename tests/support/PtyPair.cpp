@@ -95,6 +95,13 @@ void PtyPair::HangUp()
     master = -1;
 }
 
+void PtyPair::ReleaseReceiverSide()
+{
+    if (slave >= 0)
+        close(slave);
+    slave = -1;
+}
+
 std::vector<unsigned char> PtyPair::EchoedBack()
 {
     return ReadAvailable(master, 0);

@@ -35,6 +35,10 @@ public:
               const std::atomic<bool>* giveUp = nullptr);
     // Closes the sender's side: the line hangs up.
     void HangUp();
+    // Lets go of the receiver's side, so that a program in another process
+    // can have the line alone: a reception refuses a port someone else holds.
+    // Bytes sent from then on wait until the program opens the line.
+    void ReleaseReceiverSide();
     // Bytes the receiver wrote back towards the sender (there must be none).
     std::vector<unsigned char> EchoedBack();
     // Bytes waiting, unread, at the receiver's side: waits for `atLeast` of

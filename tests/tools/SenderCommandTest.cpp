@@ -3,7 +3,7 @@
 #include "RecordingHost.h"
 #include "RunReception.h"
 #include "SerialLink.h"
-#include "SenderProcess.h"
+#include "ToolProcess.h"
 
 #include <csignal>
 #include <filesystem>
@@ -105,16 +105,16 @@ protected:
 
 TEST_F(SenderCommandTest, HelpShowsAnExampleOfEachModeVersionNamesTheProductAndUsageErrorsExitWithTwo)
 {
-    const SenderResult help = RunSenderCommand({"--help"});
+    const ToolResult help = RunTool(SenderProgram, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.8 --port /dev/ttyUSB0 "));
     EXPECT_TRUE(Contains(help.output, "tavinel-send --release 1.7 --virtual COM2 "));
 
-    const SenderResult version = RunSenderCommand({"--version"});
+    const ToolResult version = RunTool(SenderProgram, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "tavinel-send (Tavinel Receiver) " + std::string(ProjectVersion::Number) + "\n");
 
-    const SenderResult refused = RunSenderCommand({"--release", "1.8", "--port", "COM1", "--virtual", "COM2", "a.bin"});
+    const ToolResult refused = RunTool(SenderProgram, {"--release", "1.8", "--port", "COM1", "--virtual", "COM2", "a.bin"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(Contains(refused.errors, "not both")) << refused.errors;
     EXPECT_TRUE(Contains(refused.errors, "--help")) << refused.errors;
@@ -170,10 +170,10 @@ TEST_F(SenderCommandTest, EachFailureExitsWithOneAndSaysWhat)
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SenderProcess::Setup setup;
+        ToolProcess::Setup setup;
         setup.configHome = portMap.Folder();
         setup.unprivileged = c.unprivileged;
-        const SenderResult result = RunSenderCommand(c.arguments, setup);
+        const ToolResult result = RunTool(SenderProgram, c.arguments, setup);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
         EXPECT_TRUE(result.output.empty()) << result.output;
@@ -201,7 +201,7 @@ TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
         SCOPED_TRACE(c.release);
         PtyPair line;
         const std::vector<unsigned char> data = PatternBytes(700, 7);
-        const SenderResult result = RunSenderCommand({"--release", c.release, "--port", line.SlavePath(), DataFile(data)});
+        const ToolResult result = RunTool(SenderProgram, {"--release", c.release, "--port", line.SlavePath(), DataFile(data)});
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         // Not a terminal: no progress bar.
         EXPECT_TRUE(result.errors.empty()) << result.errors;
@@ -259,9 +259,9 @@ TEST_F(SenderCommandTest, DrawsAProgressLineAsWideAsTheTerminal)
         size.ws_col = c.columns;
         size.ws_row = 24;
         ASSERT_EQ(ioctl(terminal.master, TIOCSWINSZ, &size), 0);
-        SenderProcess::Setup setup;
+        ToolProcess::Setup setup;
         setup.errorDescriptor = terminal.slave;
-        SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), data}, setup);
+        ToolProcess sender(SenderProgram, {"--release", "1.8", "--port", line.SlavePath(), data}, setup);
         EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
         const std::string drawn = ReadUntil(
             terminal.master, [](const std::string& text) { return Contains(text, "100%") && Contains(text, "\n"); });
@@ -293,7 +293,7 @@ TEST_F(SenderCommandTest, AnnouncesATransferOfOverAnHour)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.speed) + " bps");
         PtyPair line;
-        SenderProcess sender({"--release", "1.8", "--port", line.SlavePath(), "--speed", c.speed, SparseFile(c.size)},
+        ToolProcess sender(SenderProgram, {"--release", "1.8", "--port", line.SlavePath(), "--speed", c.speed, SparseFile(c.size)},
                              {});
         ASSERT_FALSE(sender.WaitForLine("Sending").empty()) << sender.Errors();
         EXPECT_EQ(Contains(sender.Output(), "this takes"), c.announcement != nullptr) << sender.Output();
@@ -324,7 +324,7 @@ TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
         SCOPED_TRACE(c.release);
         TempPortMap portMap;
         const std::vector<unsigned char> data = PatternBytes(c.size, static_cast<unsigned>(c.size));
-        SenderProcess sender({"--release", c.release, "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
+        ToolProcess sender(SenderProgram, {"--release", c.release, "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
 
         RecordingHost host;
         host.settings.variant = c.variant;
@@ -367,7 +367,7 @@ TEST_F(SenderCommandTest, VirtualModeReportsSuccessOnlyWhenTheReceiverTookEveryB
         SCOPED_TRACE(c.name);
         TempPortMap portMap;
         const std::string data = DataFile(PatternBytes(c.size));
-        SenderProcess sender({"--release", "1.7", "--virtual", "COM2", data}, {portMap.Folder()});
+        ToolProcess sender(SenderProgram, {"--release", "1.7", "--virtual", "COM2", data}, {portMap.Folder()});
         ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
 
         RecordingHost host;
@@ -396,7 +396,7 @@ TEST_F(SenderCommandTest, AnEntryLeftByAKilledSenderLeadsNowhereAndIsTakenOver)
     TempPortMap portMap;
     const std::string entry = portMap.EntryPath("COM2");
     {
-        SenderProcess killed({"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))}, {portMap.Folder()});
+        ToolProcess killed(SenderProgram, {"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))}, {portMap.Folder()});
         ASSERT_FALSE(killed.WaitForLine("Waiting for the receiver").empty()) << killed.Errors();
         killed.Signal(SIGKILL);
         killed.Wait();
@@ -407,12 +407,12 @@ TEST_F(SenderCommandTest, AnEntryLeftByAKilledSenderLeadsNowhereAndIsTakenOver)
     receiverLink.Close();
 
     const std::vector<unsigned char> data = PatternBytes(700);
-    SenderProcess next({"--release", "1.8", "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
+    ToolProcess next(SenderProgram, {"--release", "1.8", "--virtual", "COM2", DataFile(data)}, {portMap.Folder()});
     ASSERT_FALSE(next.WaitForLine("Waiting for the receiver").empty()) << next.Errors();
     EXPECT_TRUE(Contains(next.Output(), "left by a tavinel-send that is gone; taking it over")) << next.Output();
     EXPECT_TRUE(LeadsToPseudoTerminal(entry));
 
-    const SenderResult refused = RunSenderCommand({"--release", "1.8", "--virtual", "COM2", DataFile(data)},
+    const ToolResult refused = RunTool(SenderProgram, {"--release", "1.8", "--virtual", "COM2", DataFile(data)},
                                                   {portMap.Folder()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(Contains(refused.errors, "points at")) << refused.errors;
@@ -429,7 +429,7 @@ TEST_F(SenderCommandTest, VirtualModeLeavesAnEntryPointingElsewhereAlone)
 {
     TempPortMap portMap;
     portMap.Point("COM2", "/dev/ttyUSB7");
-    const SenderResult result = RunSenderCommand({"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))},
+    const ToolResult result = RunTool(SenderProgram, {"--release", "1.8", "--virtual", "COM2", DataFile(PatternBytes(10))},
                                                  {portMap.Folder()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.errors, "points at /dev/ttyUSB7")) << result.errors;
@@ -441,7 +441,7 @@ TEST_F(SenderCommandTest, ForcedVirtualModePutsTheReplacedEntryBack)
 {
     TempPortMap portMap;
     portMap.Point("COM2", "/dev/ttyUSB7");
-    SenderProcess sender({"--release", "1.8", "--virtual", "COM2", "--force", DataFile(PatternBytes(10))},
+    ToolProcess sender(SenderProgram, {"--release", "1.8", "--virtual", "COM2", "--force", DataFile(PatternBytes(10))},
                          {portMap.Folder()});
     ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
     EXPECT_TRUE(LeadsToPseudoTerminal(portMap.EntryPath("COM2")));
@@ -458,7 +458,7 @@ TEST_F(SenderCommandTest, AStopSignalWhileWaitingRemovesTheEntry)
         // No port map yet: the sender makes its folders.
         const std::string configHome = folder.Path("config-" + std::to_string(signal));
         const std::string entry = configHome + "/tavinel/ports/COM4";
-        SenderProcess sender({"--release", "1.7", "--virtual", "COM4", DataFile(PatternBytes(10))}, {configHome});
+        ToolProcess sender(SenderProgram, {"--release", "1.7", "--virtual", "COM4", DataFile(PatternBytes(10))}, {configHome});
         ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
         EXPECT_TRUE(EntryExists(entry));
 

@@ -1,4 +1,4 @@
-#include "SenderProcess.h"
+#include "ToolProcess.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -46,6 +46,23 @@ bool ReadInto(int descriptor, std::string& text)
     return true;
 }
 
+// Reads `descriptor` into `text` up to a line holding `wanted`, from
+// `scanned` on, and returns that line; empty when the stream ends first.
+std::string ReadUpToLine(int descriptor, std::string& text, size_t& scanned, const std::string& wanted)
+{
+    for (;;) {
+        size_t end;
+        while ((end = text.find('\n', scanned)) != std::string::npos) {
+            const std::string line = text.substr(scanned, end - scanned);
+            scanned = end + 1;
+            if (line.find(wanted) != std::string::npos)
+                return line;
+        }
+        if (!ReadInto(descriptor, text))
+            return {};
+    }
+}
+
 void DropPrivileges()
 {
     if (geteuid() != 0)
@@ -56,9 +73,10 @@ void DropPrivileges()
 
 } // namespace
 
-SenderProcess::SenderProcess(const std::vector<std::string>& arguments, const Setup& setup)
+ToolProcess::ToolProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const Setup& setup)
 {
-    std::vector<std::string> words{TAVINEL_SEND_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = ChildEnvironment(setup.configHome);
     std::vector<char*> argv = Pointers(words);
@@ -76,8 +94,15 @@ SenderProcess::SenderProcess(const std::vector<std::string>& arguments, const Se
         dup2(nothing, STDIN_FILENO);
         dup2(outputEnds[1], STDOUT_FILENO);
         dup2(setup.errorDescriptor >= 0 ? setup.errorDescriptor : errorEnds[1], STDERR_FILENO);
+        // Nothing of the test's own (a line's other end above all) stays open
+        // in the tool, or closing it in the test would change nothing.
+        close_range(3, ~0u, 0);
         if (setup.unprivileged)
             DropPrivileges();
+        if (setup.fileSizeLimit != 0) {
+            const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -87,7 +112,7 @@ SenderProcess::SenderProcess(const std::vector<std::string>& arguments, const Se
     errorPipe = errorEnds[0];
 }
 
-SenderProcess::~SenderProcess()
+ToolProcess::~ToolProcess()
 {
     if (pid > 0) {
         kill(pid, SIGKILL);
@@ -97,27 +122,22 @@ SenderProcess::~SenderProcess()
     close(errorPipe);
 }
 
-std::string SenderProcess::WaitForLine(const std::string& text)
+std::string ToolProcess::WaitForLine(const std::string& text)
 {
-    for (;;) {
-        size_t end;
-        while ((end = output.find('\n', scanned)) != std::string::npos) {
-            const std::string line = output.substr(scanned, end - scanned);
-            scanned = end + 1;
-            if (line.find(text) != std::string::npos)
-                return line;
-        }
-        if (!ReadInto(outputPipe, output))
-            return {};
-    }
+    return ReadUpToLine(outputPipe, output, scanned, text);
 }
 
-void SenderProcess::Signal(int signal)
+std::string ToolProcess::WaitForErrorLine(const std::string& text)
+{
+    return ReadUpToLine(errorPipe, errors, errorsScanned, text);
+}
+
+void ToolProcess::Signal(int signal)
 {
     kill(pid, signal);
 }
 
-int SenderProcess::Wait()
+int ToolProcess::Wait()
 {
     while (ReadInto(outputPipe, output)) {
     }
@@ -129,10 +149,10 @@ int SenderProcess::Wait()
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-SenderResult RunSenderCommand(const std::vector<std::string>& arguments,
-                              const SenderProcess::Setup& setup)
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments,
+                   const ToolProcess::Setup& setup)
 {
-    SenderProcess process(arguments, setup);
+    ToolProcess process(program, arguments, setup);
     const int exitCode = process.Wait();
     return {exitCode, process.Output(), process.Errors()};
 }

@@ -1,0 +1,332 @@
+#include "Framing.h"
+#include "PtyPair.h"
+#include "Sha256.h"
+#include "ToolProcess.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<unsigned char> Framed(const char* release, const std::vector<unsigned char>& data)
+{
+    if (std::strcmp(release, "1.8") == 0)
+        return Framed18(data);
+    std::vector<unsigned char> bytes{0x5A};
+    if (std::strcmp(release, "1.6") == 0)
+        bytes.push_back(0xA5);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+std::string DigestOf(const std::vector<unsigned char>& data)
+{
+    Sha256 sum;
+    sum.Add(data.data(), data.size());
+    return sum.HexDigest();
+}
+
+std::vector<unsigned char> Prefix(const std::vector<unsigned char>& data, size_t size)
+{
+    return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(size)};
+}
+
+class ReceiveCommandTest : public testing::Test {
+protected:
+    TempFolder folder;
+};
+
+// The real receiver against the real sender simulator, through the port map:
+// each release's framing, the count given for 1.7 and 1.6, the summary.
+TEST_F(ReceiveCommandTest, ReceivesEachReleaseFromTheSenderSimulator)
+{
+    struct ReleaseCase {
+        const char* release;
+        size_t size;
+    };
+    const ReleaseCase cases[] = {{"1.8", 3000}, {"1.7", 1500}, {"1.6", 700}};
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.release);
+        TempPortMap portMap;
+        const std::vector<unsigned char> data = PatternBytes(c.size, static_cast<unsigned>(c.size));
+        const std::string source = folder.Path(std::string("source-") + c.release);
+        const std::string destination = folder.Path(std::string("received-") + c.release);
+        WriteWholeFile(source, data);
+
+        ToolProcess sender(SenderProgram, {"--release", c.release, "--virtual", "COM3", source},
+                           {portMap.Folder()});
+        ASSERT_FALSE(sender.WaitForLine("Waiting for the receiver").empty()) << sender.Errors();
+        std::vector<std::string> arguments{"--release", c.release, "--port", "COM3"};
+        if (std::strcmp(c.release, "1.8") != 0)
+            arguments.insert(arguments.end(), {"--count", std::to_string(c.size)});
+        arguments.push_back(destination);
+        const ToolResult received = RunTool(ReceiverProgram, arguments, {portMap.Folder()});
+
+        EXPECT_EQ(received.exitCode, 0) << received.errors;
+        EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
+        EXPECT_EQ(ReadWholeFile(destination), data);
+        EXPECT_TRUE(Contains(received.output, destination + ": " + std::to_string(c.size) + " bytes in "))
+            << received.output;
+        EXPECT_TRUE(Contains(received.output, "complete.\nSHA-256 of the data: " + DigestOf(data))) << received.output;
+        EXPECT_TRUE(Contains(received.errors, "Termine\n")) << received.errors;
+    }
+}
+
+// The byte-count dialog's range and reading, refused before anything is
+// opened or created.
+TEST_F(ReceiveCommandTest, RefusesACountOutsideTheDialogsRangeAndTouchesNothing)
+{
+    struct CountCase {
+        const char* count;
+        const char* error;
+    };
+    const CountCase cases[] = {
+        {"1048577", "--count takes a whole number from 0 to 1048576, not '1048577'"},
+        {"-5", "--count takes a whole number from 0 to 1048576, not '-5'"},
+        {"2e3", "--count takes a whole number, not '2e3'"},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string destination = folder.Path("refused");
+        const ToolResult refused = RunTool(ReceiverProgram, {"--release", "1.7", "--count", c.count,
+                                                             "--port", "/dev/null", destination});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(Contains(refused.errors, std::string("tavinel-receive: ") + c.error)) << refused.errors;
+        EXPECT_TRUE(Contains(refused.errors, "Try 'tavinel-receive --help'.")) << refused.errors;
+        EXPECT_FALSE(fs::exists(destination));
+    }
+}
+
+// Ctrl-C, SIGTERM and a closed terminal stop: the file keeps what arrived,
+// the summary says it is incomplete, and the exit status says stopped.
+TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        const std::string destination = folder.Path(std::string("stopped-") + sigabbrev_np(signal));
+        ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "4096", "--port",
+                                               line.SlavePath(), destination}, {});
+        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees... (Version 1.7)").empty())
+            << receiver.Errors();
+        const std::vector<unsigned char> data = PatternBytes(2048);
+        ASSERT_TRUE(line.Send(Framed("1.7", data)));
+        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty())
+            << receiver.Errors();
+
+        receiver.Signal(signal);
+        EXPECT_EQ(receiver.Wait(), 3);
+        EXPECT_TRUE(Contains(receiver.Errors(), std::string("stopped by SIG") + sigabbrev_np(signal)))
+            << receiver.Errors();
+        EXPECT_EQ(ReadWholeFile(destination), data);
+        EXPECT_TRUE(Contains(receiver.Output(), "2048 of 4096 bytes in ")) << receiver.Output();
+        EXPECT_TRUE(Contains(receiver.Output(), "INCOMPLETE.\nSHA-256 of the data: " + DigestOf(data)))
+            << receiver.Output();
+    }
+}
+
+// Unattended use cannot wait for ever: no sender at all, and a sender that
+// falls silent before its count.
+TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
+{
+    struct TimeoutCase {
+        const char* option;
+        size_t sentBytes;
+        const char* error;
+        const char* summary;
+    };
+    const TimeoutCase cases[] = {
+        {"--wait-timeout", 0, "no sender started within 1 s (--wait-timeout)",
+         ": nothing received, the file is empty."},
+        {"--stall-timeout", 100, "the line fell silent for 1 s (--stall-timeout)",
+         ": 100 of 1000 bytes in "},
+    };
+    for (const TimeoutCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        const std::string destination = folder.Path(std::string("timed") + c.option);
+        ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "1000", c.option, "1",
+                                               "--port", line.SlavePath(), destination}, {});
+        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees...").empty()) << receiver.Errors();
+        const std::vector<unsigned char> data = PatternBytes(c.sentBytes);
+        if (c.sentBytes != 0) {
+            ASSERT_TRUE(line.Send(Framed("1.7", data)));
+        }
+
+        EXPECT_EQ(receiver.Wait(), 4);
+        EXPECT_TRUE(Contains(receiver.Errors(), c.error)) << receiver.Errors();
+        EXPECT_TRUE(Contains(receiver.Output(), destination + c.summary)) << receiver.Output();
+        EXPECT_EQ(ReadWholeFile(destination), data);
+    }
+}
+
+// The drop-folder case: three senders one after the other, each file to a
+// new name, a file already there left alone; the sender's entry gone before
+// its data, so the receiver's next opening cannot find a finished line.
+TEST_F(ReceiveCommandTest, RepeatReceivesFileAfterFileWithoutOverwriting)
+{
+    TempPortMap portMap;
+    // Between two senders COM3 leads nowhere, whatever serial ports this
+    // machine has.
+    portMap.Point("COM3", folder.Path("no-such-device"));
+    const std::vector<unsigned char> kept{'k', 'e', 'e', 'p'};
+    WriteWholeFile(folder.Path("recu-2.bin"), kept);
+    ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", "COM3", "--repeat",
+                                           folder.Path("recu-{n}.bin")}, {portMap.Folder()});
+    ASSERT_FALSE(receiver.WaitForErrorLine("Trying again every second.").empty()) << receiver.Errors();
+
+    std::vector<std::vector<unsigned char>> sent;
+    for (unsigned file = 0; file < 3; ++file) {
+        SCOPED_TRACE(file);
+        sent.push_back(PatternBytes(1000 + 700 * file, file + 1));
+        const std::string source = folder.Path("source-" + std::to_string(file));
+        WriteWholeFile(source, sent.back());
+        const ToolResult sender = RunTool(SenderProgram, {"--release", "1.8", "--virtual", "COM3",
+                                                          "--force", source}, {portMap.Folder()});
+        EXPECT_EQ(sender.exitCode, 0) << sender.errors;
+        EXPECT_LT(sender.output.find("COM3 points at"), sender.output.find("Sending")) << sender.output;
+        EXPECT_FALSE(receiver.WaitForLine("SHA-256 of the data: " + DigestOf(sent.back())).empty()) << receiver.Errors();
+    }
+    receiver.Signal(SIGTERM);
+    EXPECT_EQ(receiver.Wait(), 3);
+
+    EXPECT_EQ(ReadWholeFile(folder.Path("recu-1.bin")), sent[0]);
+    EXPECT_EQ(ReadWholeFile(folder.Path("recu-2.bin")), kept);
+    EXPECT_EQ(ReadWholeFile(folder.Path("recu-3.bin")), sent[1]);
+    EXPECT_EQ(ReadWholeFile(folder.Path("recu-4.bin")), sent[2]);
+    EXPECT_FALSE(fs::exists(folder.Path("recu-5.bin")));
+    EXPECT_TRUE(Contains(receiver.Errors(), "stopped by SIGTERM")) << receiver.Errors();
+}
+
+// A line that goes away mid-file: an error for one file; with --repeat the
+// file is reported incomplete and the port waited for again.
+TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
+{
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeat" : "one file");
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        const std::string destination = folder.Path(repeat ? "hung-1.bin" : "hung");
+        std::vector<std::string> arguments{"--release", "1.8", "--port", line.SlavePath()};
+        if (repeat)
+            arguments.insert(arguments.end(), {"--repeat", folder.Path("hung-{n}.bin")});
+        else
+            arguments.push_back(destination);
+        ToolProcess receiver(ReceiverProgram, arguments, {});
+        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        const std::vector<unsigned char> data = PatternBytes(2048);
+        ASSERT_TRUE(line.Send(Framed18(5000, data)));
+        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/5000 Octets Recus").empty()) << receiver.Errors();
+
+        line.HangUp();
+        ASSERT_FALSE(receiver.WaitForLine("SHA-256 of the data: " + DigestOf(data)).empty()) << receiver.Errors();
+        if (repeat) {
+            ASSERT_FALSE(receiver.WaitForErrorLine("Trying again every second.").empty()) << receiver.Errors();
+            receiver.Signal(SIGTERM);
+        }
+        EXPECT_EQ(receiver.Wait(), repeat ? 3 : 1);
+        EXPECT_TRUE(Contains(receiver.Errors(), "Erreur de reception\ntavinel-receive: the port went away"))
+            << receiver.Errors();
+        EXPECT_TRUE(Contains(receiver.Output(), destination + ": 2048 of 5000 bytes in ")) << receiver.Output();
+        EXPECT_EQ(ReadWholeFile(destination), data);
+        EXPECT_FALSE(fs::exists(folder.Path("hung-2.bin")));
+    }
+}
+
+// A destination that cannot take the bytes ends the run, also with --repeat
+// (every next file would fail the same way), keeping what was written.
+TEST_F(ReceiveCommandTest, AFullDiskEndsTheRunKeepingWhatWasWritten)
+{
+    struct FullCase {
+        const char* name;
+        std::string destination;
+        bool repeat;
+        rlim_t fileSizeLimit;
+        const char* error;
+    };
+    const FullCase cases[] = {
+        {"full disk", "/dev/full", false, 0, "Disque plein lors de l'accès à /dev/full."},
+        {"size limit", folder.Path("limited"), false, 1000, "Taille maximale de fichier dépassée"},
+        {"size limit, repeat", folder.Path("limited-1.bin"), true, 1000,
+         "Taille maximale de fichier dépassée"},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        const std::vector<unsigned char> data = PatternBytes(4000);
+        ToolProcess::Setup setup;
+        setup.fileSizeLimit = c.fileSizeLimit;
+        std::vector<std::string> arguments{"--release", "1.8", "--port", line.SlavePath()};
+        if (c.repeat)
+            arguments.insert(arguments.end(), {"--repeat", folder.Path("limited-{n}.bin")});
+        else
+            arguments.push_back(c.destination);
+        ToolProcess receiver(ReceiverProgram, arguments, setup);
+        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        ASSERT_TRUE(line.Send(Framed18(data)));
+
+        EXPECT_EQ(receiver.Wait(), 1);
+        EXPECT_TRUE(Contains(receiver.Errors(), c.error)) << receiver.Errors();
+        if (c.fileSizeLimit != 0) {
+            EXPECT_EQ(ReadWholeFile(c.destination), Prefix(data, c.fileSizeLimit));
+            EXPECT_TRUE(Contains(receiver.Output(), "1000 of 4000 bytes in ")) << receiver.Output();
+        }
+    }
+}
+
+// A journal gets the status texts as lines, the progress steps only at each
+// tenth; a terminal gets one progress line drawn over itself.
+TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
+{
+    const std::vector<unsigned char> data = PatternBytes(20480);
+    {
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        ToolProcess journal(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
+                                              folder.Path("journal")}, {});
+        ASSERT_TRUE(line.Send(Framed18(data)));
+        EXPECT_EQ(journal.Wait(), 0) << journal.Errors();
+        std::string expected = "Ouverture du port de communication...\n"
+                               "Attente de la communication... (Version 1.8)\n"
+                               "Reception de la taille du fichier...\n"
+                               "Reception des donnees...\n";
+        for (int step = 2; step <= 20; step += 2)
+            expected += "Reception: " + std::to_string(step * 1024) + "/20480 Octets Recus\n";
+        expected += "Termine\n";
+        EXPECT_EQ(journal.Errors(), expected);
+    }
+    {
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        PtyPair terminal;
+        ToolProcess::Setup setup;
+        setup.errorDescriptor = terminal.slave;
+        ToolProcess shown(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
+                                            folder.Path("terminal")}, setup);
+        ASSERT_TRUE(line.Send(Framed18(data)));
+        EXPECT_EQ(shown.Wait(), 0);
+        const std::vector<unsigned char> bytes = terminal.EchoedBack();
+        const std::string drawn(bytes.begin(), bytes.end());
+        EXPECT_TRUE(Contains(drawn, "Reception des donnees...\n\r1024/20480 bytes")) << drawn;
+        EXPECT_FALSE(Contains(drawn, "Octets Recus")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "\rTermine\n")) << drawn;
+    }
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "CommandLineHost.h"
+
+#include "ReceiveTexts.h"
+#include "ReleaseFraming.h"
+#include "ReceptionTexts.h"
+#include "StatusDisplay.h"
+#include "StopSignals.h"
+
+#include <array>
+#include <poll.h>
+
+namespace {
+
+// How often a steady stream, which never waits, looks for a stop signal.
+constexpr std::chrono::milliseconds SignalLookInterval{50};
+
+bool IsProgressText(const std::string& text)
+{
+    return text.rfind(ReceptionText::ProgressPrefix, 0) == 0;
+}
+
+// Texts that only come once the sender has started.
+bool MeansDataStarted(const std::string& text)
+{
+    return text == ReceptionText::ReceivingSize || text == ReceptionText::ReceivingData
+        || IsProgressText(text);
+}
+
+} // namespace
+
+CommandLineHost::CommandLineHost(const ReceiveOptions& options,
+                                 std::optional<Clock::time_point> waitDeadline,
+                                 StopSignals& signals, StatusDisplay& display)
+    : options(options), waitDeadline(waitDeadline), signals(signals), display(display)
+{
+    if (!FramingOf(options.settings.variant).countFollows)
+        expectedCount = options.settings.byteCount;
+}
+
+void CommandLineHost::SetStatusText(const std::string& text)
+{
+    status = text;
+    // The opening is told once it succeeded; a port that did not open is
+    // for the caller to tell, which says nothing while it waits for one.
+    if (text == ReceptionText::OpeningPort) {
+        openingShown = false;
+        return;
+    }
+    if (text == ReceptionText::PortError)
+        return;
+    if (!openingShown) {
+        display.Line(ReceptionText::OpeningPort);
+        openingShown = true;
+    }
+    if (MeansDataStarted(text))
+        NoteInput(Clock::now());
+    if (text == ReceptionText::ReceivingData)
+        expectedCount = progressRange;
+    if (IsProgressText(text))
+        ShowProgress(text);
+    else
+        display.Line(text);
+}
+
+void CommandLineHost::SetByteCountText(const std::string&) {}
+
+void CommandLineHost::SetProgressRange(uint32_t upper)
+{
+    progressRange = upper;
+}
+
+void CommandLineHost::SetProgressPosition(uint32_t position)
+{
+    progressPosition = position;
+}
+
+// On a terminal a live line; in a journal the step texts themselves, but
+// only at each tenth of the count, so that a large file does not flood it.
+void CommandLineHost::ShowProgress(const std::string& text)
+{
+    if (display.Terminal()) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - *firstInput).count();
+        const double rate = seconds > 0.5 ? progressPosition / seconds : -1;
+        display.Progress(ReceiveText::ProgressLine(progressPosition, expectedCount, rate));
+        return;
+    }
+    if (expectedCount <= 0)
+        return;
+    const uint64_t tenth = uint64_t{progressPosition} * 10 / static_cast<uint64_t>(expectedCount);
+    if (tenth > tenthShown) {
+        tenthShown = tenth;
+        display.Line(text);
+    }
+}
+
+void CommandLineHost::DrainMessages()
+{
+    // A clock read costs far less than a system call at every progress step.
+    const Clock::time_point now = Clock::now();
+    if (now < nextSignalLook)
+        return;
+    nextSignalLook = now + SignalLookInterval;
+    LookForSignal();
+}
+
+void CommandLineHost::LookForSignal()
+{
+    pollfd stops{signals.Descriptor(), POLLIN, 0};
+    if (poll(&stops, 1, 0) > 0)
+        NoteSignal(signals.Take());
+}
+
+void CommandLineHost::WaitForInputOrEvent()
+{
+    const std::optional<Clock::time_point> deadline = Deadline();
+    int timeout = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
+    }
+    std::array<pollfd, 2> sources{{{link.Descriptor(), POLLIN, 0}, {signals.Descriptor(), POLLIN, 0}}};
+    const int ready = poll(sources.data(), sources.size(), timeout);
+    const Clock::time_point now = Clock::now();
+    if (sources[1].revents & POLLIN)
+        NoteSignal(signals.Take());
+    // A hang-up is the reception's to see; only bytes count as input.
+    if ((sources[0].revents & POLLIN) && !(sources[0].revents & (POLLHUP | POLLERR)))
+        NoteInput(now);
+    else if (ready == 0 && deadline && now >= *deadline && stopReason == StopReason::None)
+        stopReason = firstInput ? StopReason::StallTimeout : StopReason::WaitTimeout;
+}
+
+std::optional<CommandLineHost::Clock::time_point> CommandLineHost::Deadline() const
+{
+    if (!firstInput)
+        return waitDeadline;
+    if (options.stallTimeout)
+        return lastInput + *options.stallTimeout;
+    return std::nullopt;
+}
+
+void CommandLineHost::NoteInput(Clock::time_point when)
+{
+    if (!firstInput)
+        firstInput = when;
+    lastInput = when;
+}
+
+void CommandLineHost::NoteSignal(int signal)
+{
+    if (signal != 0 && stopReason == StopReason::None) {
+        stopReason = StopReason::Signal;
+        stopSignal = signal;
+    }
+}
+
+bool CommandLineHost::Running() const
+{
+    return stopReason == StopReason::None;
+}
+
+void CommandLineHost::ResetControls()
+{
+    ended = Clock::now();
+    display.ClearProgress();
+    link.Close();
+}
+
+CSerialLink& CommandLineHost::Link()
+{
+    return link;
+}
+
+void CommandLineHost::ShowFileError(const std::string& message)
+{
+    fileError = message;
+}
+
+void CommandLineHost::ShowFailureReason(const std::string& reason)
+{
+    failureReason = reason;
+}
+
+double CommandLineHost::Seconds() const
+{
+    if (!firstInput)
+        return 0;
+    return std::chrono::duration<double>(ended - *firstInput).count();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ReceiveOptions.h"
+#include "ReceptionHost.h"
+#include "SerialLink.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+class StatusDisplay;
+class StopSignals;
+
+// The reception's host without a window: the settings come from the command
+// line, the status goes to a StatusDisplay, and the wait sleeps in poll() on
+// the port and the stop signals, until a time-out if one was asked for.
+class CommandLineHost : public ReceptionHost {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    enum class StopReason { None, Signal, WaitTimeout, StallTimeout };
+
+    // `waitDeadline`: when to give up if no byte has come by then.
+    CommandLineHost(const ReceiveOptions& options, std::optional<Clock::time_point> waitDeadline,
+                    StopSignals& signals, StatusDisplay& display);
+
+    void SetStatusText(const std::string& text) override;
+    void SetByteCountText(const std::string& text) override;
+    void SetProgressRange(uint32_t upper) override;
+    void SetProgressPosition(uint32_t position) override;
+
+    void DrainMessages() override;
+    void WaitForInputOrEvent() override;
+    bool Running() const override;
+    void ResetControls() override;
+    CSerialLink& Link() override;
+    void ShowFileError(const std::string& message) override;
+    void ShowFailureReason(const std::string& reason) override;
+
+    // What the reception left behind, once RunReception has returned.
+    const std::string& Status() const { return status; }
+    StopReason Stopped() const { return stopReason; }
+    int StopSignal() const { return stopSignal; }
+    // errno of a port that did not open.
+    int PortError() const { return link.OpenFailure().error; }
+    // Why the port or the destination did not open, in the window's words.
+    const std::string& FailureReason() const { return failureReason; }
+    const std::string& FileError() const { return fileError; }
+    bool AnythingReceived() const { return firstInput.has_value(); }
+    // The data bytes expected; negative while a 1.8 sender has not sent its count.
+    int64_t ExpectedCount() const { return expectedCount; }
+    // From the first byte to the end.
+    double Seconds() const;
+
+private:
+    std::optional<Clock::time_point> Deadline() const;
+    void NoteInput(Clock::time_point when);
+    void NoteSignal(int signal);
+    void LookForSignal();
+    void ShowProgress(const std::string& text);
+
+    const ReceiveOptions& options;
+    std::optional<Clock::time_point> waitDeadline;
+    StopSignals& signals;
+    StatusDisplay& display;
+    CSerialLink link;
+
+    std::string status;
+    bool openingShown = true;
+    StopReason stopReason = StopReason::None;
+    int stopSignal = 0;
+    std::string failureReason;
+    std::string fileError;
+    uint32_t progressRange = 0;
+    uint32_t progressPosition = 0;
+    int64_t expectedCount = -1;
+    uint64_t tenthShown = 0;
+    std::optional<Clock::time_point> firstInput;
+    Clock::time_point lastInput{};
+    Clock::time_point ended{};
+    Clock::time_point nextSignalLook{};
+};

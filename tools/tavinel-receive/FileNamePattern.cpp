@@ -1,0 +1,101 @@
+#include "FileNamePattern.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view NumberField = "{n}";
+constexpr std::string_view DateField = "{date}";
+constexpr std::string_view TimeField = "{time}";
+constexpr std::array<std::string_view, 3> Fields{NumberField, DateField, TimeField};
+
+std::string LocalTime(std::time_t when, const char* format)
+{
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, format, &parts);
+    return std::string(text, length);
+}
+
+// The field that starts at `position`, or an empty view.
+std::string_view FieldAt(const std::string& pattern, size_t position)
+{
+    for (std::string_view field : Fields)
+        if (std::string_view(pattern).substr(position, field.size()) == field)
+            return field;
+    return {};
+}
+
+} // namespace
+
+std::string CheckFileNamePattern(const std::string& pattern)
+{
+    bool hasNumber = false;
+    for (size_t position = 0; position < pattern.size(); ++position) {
+        if (pattern[position] != '{')
+            continue;
+        const std::string_view field = FieldAt(pattern, position);
+        if (field.empty())
+            return "'" + pattern.substr(position) + "' is none of {n}, {date} and {time}";
+        hasNumber = hasNumber || field == NumberField;
+        position += field.size() - 1;
+    }
+    if (!hasNumber)
+        return "it has no {n}, the file's number, which keeps every name new";
+    return {};
+}
+
+std::string ExpandFileNamePattern(const std::string& pattern, uint64_t number, std::time_t when)
+{
+    std::string name;
+    for (size_t position = 0; position < pattern.size(); ++position) {
+        const std::string_view field = FieldAt(pattern, position);
+        if (field == NumberField)
+            name += std::to_string(number);
+        else if (field == DateField)
+            name += LocalTime(when, "%Y-%m-%d");
+        else if (field == TimeField)
+            name += LocalTime(when, "%H%M%S");
+        else
+            name += pattern[position];
+        position += field.empty() ? 0 : field.size() - 1;
+    }
+    return name;
+}
+
+std::optional<ReservedFile> ReserveNextFile(const std::string& pattern, uint64_t& number,
+                                            std::time_t when)
+{
+    for (;; ++number) {
+        ReservedFile file;
+        file.path = ExpandFileNamePattern(pattern, number, when);
+        // O_EXCL: a file that appears between a look and a create is never
+        // overwritten.
+        const int descriptor = open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno == EEXIST)
+            continue;
+        if (descriptor < 0)
+            return std::nullopt;
+        struct stat info{};
+        fstat(descriptor, &info);
+        close(descriptor);
+        file.device = info.st_dev;
+        file.inode = info.st_ino;
+        ++number;
+        return file;
+    }
+}
+
+void GiveBackUnusedFile(const ReservedFile& file)
+{
+    struct stat info{};
+    if (lstat(file.path.c_str(), &info) == 0 && info.st_dev == file.device
+        && info.st_ino == file.inode && S_ISREG(info.st_mode) && info.st_size == 0)
+        unlink(file.path.c_str());
+}

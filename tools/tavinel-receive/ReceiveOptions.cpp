@@ -1,0 +1,195 @@
+#include "ReceiveOptions.h"
+
+#include "ByteCountReading.h"
+#include "FileNamePattern.h"
+#include "ReceiveTexts.h"
+#include "ReleaseFraming.h"
+
+#include <array>
+#include <getopt.h>
+
+namespace {
+
+enum OptionCode { ReleaseOption = 1000, PortOption, CountOption, SpeedOption, InterfaceOption,
+                  WaitTimeoutOption, StallTimeoutOption, RepeatOption, VersionOption,
+                  HelpOption = 'h' };
+
+constexpr std::array<option, 11> LongOptions{{
+    {"release", required_argument, nullptr, ReleaseOption},
+    {"port", required_argument, nullptr, PortOption},
+    {"count", required_argument, nullptr, CountOption},
+    {"speed", required_argument, nullptr, SpeedOption},
+    {"interface", required_argument, nullptr, InterfaceOption},
+    {"wait-timeout", required_argument, nullptr, WaitTimeoutOption},
+    {"stall-timeout", required_argument, nullptr, StallTimeoutOption},
+    {"repeat", required_argument, nullptr, RepeatOption},
+    {"version", no_argument, nullptr, VersionOption},
+    {"help", no_argument, nullptr, HelpOption},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// A year: longer than any wait needs, and far from overflowing a deadline.
+constexpr int64_t MostSeconds = 366 * 24 * 3600;
+
+std::optional<int> SpeedIndexFromText(const std::string& text)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return SpeedIndexOf(static_cast<uint32_t>(std::stoul(text)));
+}
+
+std::optional<std::chrono::seconds> SecondsFromText(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int64_t seconds = std::stoll(text);
+    if (seconds < 1 || seconds > MostSeconds)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
+ParsedReceiveArguments Refuse(const std::string& error)
+{
+    ParsedReceiveArguments parsed;
+    parsed.error = error;
+    return parsed;
+}
+
+// The options read so far, and which of them the user gave.
+struct Reading {
+    ReceiveOptions options;
+    bool releaseGiven = false;
+    bool countGiven = false;
+    std::string speedText;
+    bool helpAsked = false;
+    bool versionAsked = false;
+};
+
+// Empty when the option's value is valid.
+std::string ReadOption(int code, const std::string& value, Reading& reading)
+{
+    ReceptionSettings& settings = reading.options.settings;
+    switch (code) {
+    case ReleaseOption: {
+        const std::optional<ProtocolVariant> variant = VariantNumbered(value);
+        if (!variant)
+            return ReceiveText::UnknownRelease(value);
+        settings.variant = *variant;
+        reading.releaseGiven = true;
+        return {};
+    }
+    case PortOption:
+        settings.portName = value;
+        return value.empty() ? ReceiveText::EmptyPort() : std::string();
+    case CountOption: {
+        // The byte-count dialog's own reading, so that a count typed there
+        // and here is read the same way.
+        const std::optional<int32_t> count = ReadByteCount(value);
+        if (!count)
+            return ReceiveText::CountNotANumber(value);
+        if (!ByteCountInRange(*count))
+            return ReceiveText::CountOutOfRange(value, *count);
+        settings.byteCount = *count;
+        reading.countGiven = true;
+        return {};
+    }
+    case SpeedOption: {
+        const std::optional<int> speedIndex = SpeedIndexFromText(value);
+        if (!speedIndex)
+            return ReceiveText::BadSpeed(value);
+        settings.speedIndex = *speedIndex;
+        reading.speedText = value;
+        return {};
+    }
+    case InterfaceOption:
+        settings.interfaceName = value;
+        return IsInterfaceName(value) ? std::string() : ReceiveText::BadInterface(value);
+    case WaitTimeoutOption:
+        reading.options.waitTimeout = SecondsFromText(value);
+        return reading.options.waitTimeout ? std::string() : ReceiveText::BadSeconds("--wait-timeout", value);
+    case StallTimeoutOption:
+        reading.options.stallTimeout = SecondsFromText(value);
+        return reading.options.stallTimeout ? std::string() : ReceiveText::BadSeconds("--stall-timeout", value);
+    case RepeatOption: {
+        reading.options.repeatPattern = value;
+        const std::string problem = CheckFileNamePattern(value);
+        return problem.empty() ? std::string() : ReceiveText::BadPattern(value, problem);
+    }
+    case VersionOption:
+        reading.versionAsked = true;
+        return {};
+    case HelpOption:
+        reading.helpAsked = true;
+        return {};
+    }
+    return {};
+}
+
+std::string CheckCombination(Reading& reading, int fileCount)
+{
+    ReceiveOptions& options = reading.options;
+    ReceptionSettings& settings = options.settings;
+    if (!reading.releaseGiven)
+        return ReceiveText::MissingRelease();
+    const ReleaseFraming& framing = FramingOf(settings.variant);
+    if (framing.countFollows && reading.countGiven)
+        return ReceiveText::CountSent(framing.number);
+    if (!framing.countFollows && !reading.countGiven)
+        return ReceiveText::MissingCount(framing.number);
+    if (framing.fixedSpeed != 0) {
+        if (!reading.speedText.empty() && LineSpeedAt(settings.speedIndex) != framing.fixedSpeed)
+            return ReceiveText::FixedSpeed(framing.number, framing.fixedSpeed, reading.speedText);
+        settings.speedIndex = *SpeedIndexOf(framing.fixedSpeed);
+    }
+    const bool repeat = !options.repeatPattern.empty();
+    if (repeat && fileCount > 0)
+        return ReceiveText::FileAndRepeat();
+    if (!repeat && fileCount == 0)
+        return ReceiveText::NeitherFileNorRepeat();
+    if (fileCount > 1)
+        return ReceiveText::SeveralFiles();
+    return {};
+}
+
+} // namespace
+
+ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{"tavinel-receive"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    Reading reading;
+    optind = 0; // 0, not 1: makes glibc start a fresh scan
+    opterr = 0;
+    const int argc = static_cast<int>(words.size());
+    int code;
+    while ((code = getopt_long(argc, argv.data(), ":h", LongOptions.data(), nullptr)) != -1) {
+        if (code == ':')
+            return Refuse(ReceiveText::MissingValue(argv[optind - 1]));
+        if (code == '?')
+            return Refuse(ReceiveText::UnknownOption(argv[optind - 1]));
+        const std::string error = ReadOption(code, optarg ? optarg : "", reading);
+        if (!error.empty())
+            return Refuse(error);
+    }
+
+    ParsedReceiveArguments parsed;
+    if (reading.helpAsked || reading.versionAsked) {
+        parsed.action = reading.helpAsked ? ParsedReceiveArguments::Action::ShowHelp
+                                          : ParsedReceiveArguments::Action::ShowVersion;
+        return parsed;
+    }
+    const int fileCount = argc - optind;
+    const std::string error = CheckCombination(reading, fileCount);
+    if (!error.empty())
+        return Refuse(error);
+    parsed.action = ParsedReceiveArguments::Action::Receive;
+    parsed.options = reading.options;
+    if (fileCount == 1)
+        parsed.options.settings.destinationPath = argv[optind];
+    return parsed;
+}

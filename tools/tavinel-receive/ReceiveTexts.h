@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Everything tavinel-receive says of its own, in one place. The reception's
+// status texts are the window's, shown as they are.
+namespace ReceiveText {
+
+std::string Usage();
+std::string Version();
+std::string TryHelp();
+// A failure or a refused command line as the user reads it.
+std::string Error(const std::string& message);
+
+// Refused command lines.
+std::string UnknownOption(const std::string& word);
+std::string MissingValue(const std::string& word);
+std::string MissingRelease();
+std::string UnknownRelease(const std::string& value);
+std::string EmptyPort();
+std::string CountNotANumber(const std::string& value);
+std::string CountOutOfRange(const std::string& value, int32_t count);
+std::string MissingCount(const char* release);
+std::string CountSent(const char* release);
+std::string BadSpeed(const std::string& value);
+std::string FixedSpeed(const char* release, uint32_t speed, const std::string& value);
+std::string BadInterface(const std::string& value);
+std::string BadSeconds(const std::string& option, const std::string& value);
+std::string BadPattern(const std::string& pattern, const std::string& reason);
+std::string FileAndRepeat();
+std::string NeitherFileNorRepeat();
+std::string SeveralFiles();
+
+// Failures and endings; `error` is an errno value.
+std::string NoFolder(const std::string& folder, int error);
+std::string WaitingForPort(const std::string& reason);
+std::string StoppedBy(int signal);
+std::string NoSender(int64_t seconds);
+std::string LineSilent(int64_t seconds);
+std::string LineLost();
+std::string NoName(const std::string& path, int error);
+
+// The end of each file: what it holds and its digest.
+std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int64_t expected,
+                    double seconds);
+std::string Digest(const std::string& sha256);
+std::string NothingReceived(const std::string& path, bool kept);
+std::string NoDigest(const std::string& path, int error);
+
+// The live progress line on a terminal; `expected` and `bytesPerSecond`
+// are negative while unknown.
+std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond);
+
+} // namespace ReceiveText

@@ -1,0 +1,302 @@
+#include "Receiver.h"
+
+#include "CommandLineHost.h"
+#include "FailureReasons.h"
+#include "FileNamePattern.h"
+#include "PortName.h"
+#include "ReceiveOptions.h"
+#include "ReceiveTexts.h"
+#include "ReceptionSettings.h"
+#include "ReceptionTexts.h"
+#include "RunReception.h"
+#include "Sha256.h"
+#include "StatusDisplay.h"
+#include "StopSignals.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = CommandLineHost::Clock;
+
+// How often an absent or busy port is tried again.
+constexpr std::chrono::milliseconds PortRetryInterval{1000};
+
+enum class Ending { Complete, Stopped, WaitTimedOut, Stalled, LineLost, WriteFailed, PortFailed,
+                    FileNotCreated };
+
+struct FileResult {
+    Ending ending;
+    int error = 0;
+    int signal = 0;
+    // Why the port or the file did not open, or why a write failed.
+    std::string reason = {};
+};
+
+// Failures that go away by themselves: an adapter plugged back, a simulator
+// started, a program that probed the port letting it go.
+bool PortMayComeBack(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+FileResult EndingOf(const CommandLineHost& host)
+{
+    const std::string& status = host.Status();
+    if (status == ReceptionText::PortError)
+        return {.ending = Ending::PortFailed, .error = host.PortError(), .reason = host.FailureReason()};
+    if (status == ReceptionText::FileCreationError)
+        return {.ending = Ending::FileNotCreated, .reason = host.FailureReason()};
+    if (!host.FileError().empty())
+        return {.ending = Ending::WriteFailed, .reason = host.FileError()};
+    if (status == ReceptionText::ReadError)
+        return {.ending = Ending::LineLost};
+    switch (host.Stopped()) {
+    case CommandLineHost::StopReason::None: break;
+    case CommandLineHost::StopReason::Signal:
+        return {.ending = Ending::Stopped, .signal = host.StopSignal()};
+    case CommandLineHost::StopReason::WaitTimeout: return {.ending = Ending::WaitTimedOut};
+    case CommandLineHost::StopReason::StallTimeout: return {.ending = Ending::Stalled};
+    }
+    return {.ending = Ending::Complete};
+}
+
+int ExitCodeOf(Ending ending)
+{
+    switch (ending) {
+    case Ending::Complete: return ReceiveComplete;
+    case Ending::Stopped: return ReceiveStopped;
+    case Ending::WaitTimedOut:
+    case Ending::Stalled: return ReceiveTimedOut;
+    default: return ReceiveFailed;
+    }
+}
+
+class ReceiverRun {
+public:
+    ReceiverRun(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
+                StatusDisplay& display)
+        : options(options), signals(signals), out(out), display(display)
+    {
+    }
+
+    int ReceiveOne()
+    {
+        const std::string& path = options.settings.destinationPath;
+        const FileResult result = ReceiveFile(path, WaitDeadline());
+        Report(path, result, true);
+        return ExitCodeOf(result.ending);
+    }
+
+    int ReceiveMany()
+    {
+        if (!FolderWritable())
+            return ReceiveFailed;
+        uint64_t number = 1;
+        for (;;) {
+            const std::optional<Clock::time_point> deadline = WaitDeadline();
+            if (const std::optional<int> ended = WaitForPort(deadline))
+                return *ended;
+            const uint64_t tried = number;
+            const std::optional<ReservedFile> file = ReserveNextFile(options.repeatPattern, number,
+                                                                     std::time(nullptr));
+            if (!file) {
+                Fail(ReceiveText::NoName(ExpandFileNamePattern(options.repeatPattern, number,
+                                                               std::time(nullptr)),
+                                         errno));
+                return ReceiveFailed;
+            }
+            const FileResult result = ReceiveFile(file->path, deadline);
+            if (result.ending == Ending::PortFailed) {
+                GiveBackUnusedFile(*file);
+                number = tried;
+                if (!PortMayComeBack(result.error)) {
+                    Report(file->path, result, false);
+                    return ReceiveFailed;
+                }
+                SayWaitingOnce(result.reason);
+                if (const std::optional<int> ended = Pause(deadline))
+                    return *ended;
+                continue;
+            }
+            waitingSaid = false;
+            Report(file->path, result, false);
+            // A name that got no byte is no file of the sender's.
+            if (result.ending != Ending::Complete && !lastHost.anythingReceived)
+                GiveBackUnusedFile(*file);
+            if (!GoesOn(result.ending))
+                return ExitCodeOf(result.ending);
+        }
+    }
+
+private:
+    std::optional<Clock::time_point> WaitDeadline() const
+    {
+        if (!options.waitTimeout)
+            return std::nullopt;
+        return Clock::now() + *options.waitTimeout;
+    }
+
+    FileResult ReceiveFile(const std::string& path, std::optional<Clock::time_point> deadline)
+    {
+        ReceptionSettings settings = options.settings;
+        settings.destinationPath = path;
+        CommandLineHost host(options, deadline, signals, display);
+        RunReception(host, settings);
+        lastHost = HostFacts{host.AnythingReceived(), host.ExpectedCount(), host.Seconds()};
+        return EndingOf(host);
+    }
+
+    // Says how the file ended and what it holds.
+    void Report(const std::string& path, const FileResult& result, bool keepEmpty)
+    {
+        switch (result.ending) {
+        case Ending::Complete:
+            break;
+        case Ending::Stopped:
+            Fail(ReceiveText::StoppedBy(result.signal));
+            break;
+        case Ending::WaitTimedOut:
+            Fail(ReceiveText::NoSender(options.waitTimeout->count()));
+            break;
+        case Ending::Stalled:
+            Fail(ReceiveText::LineSilent(options.stallTimeout->count()));
+            break;
+        case Ending::LineLost:
+            Fail(ReceiveText::LineLost());
+            break;
+        case Ending::WriteFailed:
+            Fail(result.reason);
+            break;
+        case Ending::FileNotCreated:
+            Fail(result.reason);
+            return;
+        case Ending::PortFailed:
+            display.Line(ReceptionText::PortError);
+            Fail(result.reason);
+            return;
+        }
+        Summarise(path, result, keepEmpty);
+    }
+
+    void Summarise(const std::string& path, const FileResult& result, bool keepEmpty)
+    {
+        struct stat info{};
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return;
+        const uint64_t bytes = static_cast<uint64_t>(info.st_size);
+        if (!lastHost.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
+            out << ReceiveText::NothingReceived(path, keepEmpty) << std::endl;
+            return;
+        }
+        const bool complete = lastHost.expected >= 0 && bytes == static_cast<uint64_t>(lastHost.expected);
+        out << ReceiveText::Outcome(path, complete, bytes, lastHost.expected, lastHost.seconds)
+            << std::endl;
+        const std::optional<std::string> digest = FileSha256(path);
+        if (digest)
+            out << ReceiveText::Digest(*digest) << std::endl;
+        else
+            Fail(ReceiveText::NoDigest(path, errno));
+    }
+
+    static bool GoesOn(Ending ending)
+    {
+        return ending == Ending::Complete || ending == Ending::Stalled || ending == Ending::LineLost;
+    }
+
+    bool FolderWritable()
+    {
+        const std::filesystem::path first =
+            ExpandFileNamePattern(options.repeatPattern, 1, std::time(nullptr));
+        const std::string folder = first.has_parent_path() ? first.parent_path().string() : ".";
+        if (access(folder.c_str(), W_OK | X_OK) == 0)
+            return true;
+        Fail(ReceiveText::NoFolder(folder, errno));
+        return false;
+    }
+
+    // Waits while the port's device is missing; an exit code if the wait ended the run.
+    std::optional<int> WaitForPort(std::optional<Clock::time_point> deadline)
+    {
+        for (;;) {
+            struct stat info{};
+            const std::string& port = options.settings.portName;
+            if (stat(ResolvePortName(port).c_str(), &info) == 0)
+                return std::nullopt;
+            SayWaitingOnce(PortFailureReason({.portName = port, .error = errno}));
+            if (const std::optional<int> ended = Pause(deadline))
+                return ended;
+        }
+    }
+
+    void SayWaitingOnce(const std::string& reason)
+    {
+        if (waitingSaid)
+            return;
+        waitingSaid = true;
+        display.Line(ReceiveText::WaitingForPort(reason));
+    }
+
+    // A second's pause before the port is tried again; an exit code if a
+    // stop signal or the wait's time-out came first.
+    std::optional<int> Pause(std::optional<Clock::time_point> deadline)
+    {
+        auto pause = PortRetryInterval;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            pause = std::max(std::chrono::milliseconds(0), std::min(pause, left));
+        }
+        if (const int signal = signals.WaitFor(static_cast<int>(pause.count()))) {
+            Fail(ReceiveText::StoppedBy(signal));
+            return ReceiveStopped;
+        }
+        if (deadline && Clock::now() >= *deadline) {
+            Fail(ReceiveText::NoSender(options.waitTimeout->count()));
+            return ReceiveTimedOut;
+        }
+        return std::nullopt;
+    }
+
+    void Fail(const std::string& message)
+    {
+        display.Line(ReceiveText::Error(message));
+    }
+
+    struct HostFacts {
+        bool anythingReceived = false;
+        int64_t expected = -1;
+        double seconds = 0;
+    };
+
+    const ReceiveOptions& options;
+    StopSignals& signals;
+    std::ostream& out;
+    StatusDisplay& display;
+    HostFacts lastHost;
+    bool waitingSaid = false;
+};
+
+} // namespace
+
+int RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
+                StatusDisplay& display)
+{
+    ReceiverRun run(options, signals, out, display);
+    return options.repeatPattern.empty() ? run.ReceiveOne() : run.ReceiveMany();
+}
