@@ -1,0 +1,121 @@
+// tavinel-receive, the program a script or a service runs, against the
+// plainest copy from the same line, both in processes of their own.
+//
+// A 64 MiB release-1.8 transfer crosses a pseudo-terminal, written as fast as
+// possible from a thread of the bench: once received by the built
+// tavinel-receive (start-up, reception, reading the file back for its
+// SHA-256: everything a user waits for), once copied to a file by a blocking
+// read/write loop with a 64 KiB buffer. Then tavinel-receive waits two
+// seconds for a sender that never sends, until SIGTERM stops it; its share of
+// a core over the wait is what an idle drop folder costs. The SHA-256 of the
+// received file alone is timed too, as it is the part of the run that the
+// plain copy does not do. Each figure is the median of three runs; files in
+// /dev/shm where there is one.
+
+#include "BenchReport.h"
+#include "BenchSupport.h"
+#include "Sha256.h"
+
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace {
+
+// Starts tavinel-receive on `portPath` into `destination`, its output
+// thrown away.
+pid_t StartReceiver(const std::string& portPath, const std::string& destination)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words{TAVINEL_RECEIVE_PATH, "--release", "1.8", "--port", portPath,
+                                   destination};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t receiver = -1;
+    const int failed = posix_spawn(&receiver, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        throw std::runtime_error("cannot start tavinel-receive");
+    return receiver;
+}
+
+// Waits for the receiver; its exit status and what it used.
+int Finish(pid_t receiver, rusage& usage)
+{
+    int status = 0;
+    wait4(receiver, &status, 0, &usage);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Throughput ReceiveTool(const std::vector<unsigned char>& transfer, const std::string& destination)
+{
+    Line line;
+    const Clock::time_point start = Clock::now();
+    const pid_t receiver = StartReceiver(line.Path(), destination);
+    std::thread sender([&] { line.Send(transfer); });
+    rusage usage{};
+    const int status = Finish(receiver, usage);
+    const double seconds = SecondsSince(start);
+    sender.join();
+    if (status != 0)
+        throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
+    ExpectSize(destination, DataSize, "tavinel-receive");
+    return Measured(seconds, ProcessorSeconds(usage));
+}
+
+// Seconds to read the file back and digest it, as tavinel-receive does after
+// each file.
+double DigestSeconds(const std::string& path)
+{
+    std::vector<double> seconds;
+    for (int run = 1; run <= Runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        if (!FileSha256(path))
+            throw std::runtime_error("cannot read the received file back");
+        seconds.push_back(SecondsSince(start));
+    }
+    return Median(seconds);
+}
+
+double IdleWaitProcessorShare(const std::string& destination)
+{
+    Line line;
+    const pid_t receiver = StartReceiver(line.Path(), destination);
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(receiver, SIGTERM);
+    rusage usage{};
+    const int status = Finish(receiver, usage);
+    const double seconds = SecondsSince(start);
+    if (status != 3)
+        throw std::runtime_error("idle tavinel-receive ended with status " + std::to_string(status));
+    return ProcessorSeconds(usage) / seconds;
+}
+
+} // namespace
+
+int main()
+{
+    const std::string folder = TempFolder();
+    const std::string destination = folder + "/received.bin";
+    const std::vector<unsigned char> transfer = Release18Transfer();
+
+    CompareWithPlainCopy(
+        "tavinel-receive", [&] { return ReceiveTool(transfer, destination); }, transfer, destination,
+        0.90);
+    ReceiveTool(transfer, destination);
+    const double digest = DigestSeconds(destination);
+    std::printf("of which the SHA-256 of the received 64 MiB, median of %d: %.1f ms (%.0f MiB/s)\n",
+                Runs, digest * 1000, DataSize / MiB / digest);
+    ReportIdleWait("tavinel-receive waiting for a sender (2 s)",
+                   [&] { return IdleWaitProcessorShare(destination); });
+    std::filesystem::remove_all(folder);
+    return 0;
+}
