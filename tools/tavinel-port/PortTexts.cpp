@@ -33,9 +33,9 @@ std::string Usage()
 {
     return
         "Usage: tavinel-port list\n"
-        "       tavinel-port map COMn DEVICE\n"
-        "       tavinel-port unmap COMn\n"
-        "       tavinel-port show\n"
+        "  or:  tavinel-port map COMn DEVICE\n"
+        "  or:  tavinel-port unmap COMn\n"
+        "  or:  tavinel-port show\n"
         "\n"
         "Sets up which serial device each of the receiver's ports COM1..COM4 opens.\n"
         "\n"
