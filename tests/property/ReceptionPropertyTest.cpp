@@ -110,13 +110,19 @@ public:
         EXPECT_EQ(host.status, ExpectedStatus());
     }
 
+    // A Stop may come after bytes were taken off the line but before their
+    // steps were shown; those bytes still go to the file, so the steps shown
+    // are then the first of those the file's bytes would have brought.
     void ExpectTheProgressStepsOfWhatArrived() const
     {
         std::vector<std::string> steps;
         for (const std::string& status : host.Statuses())
             if (status.rfind("Reception: ", 0) == 0)
                 steps.push_back(status);
-        EXPECT_EQ(steps, ExpectedSteps(file.size(), scenario.transfer.count));
+        std::vector<std::string> expected = ExpectedSteps(file.size(), scenario.transfer.count);
+        if (scenario.ending == Ending::Stop && steps.size() < expected.size())
+            expected.resize(steps.size());
+        EXPECT_EQ(steps, expected);
     }
 
     // Nothing goes back to the sender. A complete reception takes the
