@@ -3,21 +3,22 @@
 // What the benchmarks share: the transfer, a pseudo-terminal line with a
 // fast sender, the plain-copy limit and the clocks.
 
+#include "LineSender.h"
+#include "PtyPair.h"
+#include "TestFramer.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <pthread.h>
-#include <pty.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -51,94 +52,52 @@ inline double Median(std::vector<double> values)
 
 inline std::vector<unsigned char> Release18Transfer()
 {
-    std::vector<unsigned char> bytes(5 + DataSize);
-    bytes[0] = 0xA5;
-    for (int shift = 0; shift < 4; ++shift)
-        bytes[1 + shift] = static_cast<unsigned char>(DataSize >> (8 * shift));
-    uint32_t state = 1;
-    for (size_t i = 5; i < bytes.size(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes[i] = static_cast<unsigned char>(state >> 24);
-    }
-    return bytes;
+    return Framed18(PatternBytes(DataSize));
 }
 
-// A serial line stand-in. The receiver's side is raw from the start, so the
-// sender may write before anyone opens it.
-class Line {
-public:
-    Line()
-    {
-        int slave = -1;
-        char name[256];
-        if (openpty(&masterDescriptor, &slave, name, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        termios raw;
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-        close(slave);
-        path = name;
+// As a real line brings them: `bytesPerSecond`, in chunks of `chunkBytes`,
+// or, when 0, in whatever a millisecond brings.
+inline void SendPaced(PtyPair& line, const std::vector<unsigned char>& bytes, double bytesPerSecond,
+                      size_t chunkBytes)
+{
+    // Named, so that a profile tells the sender from the receiver.
+    pthread_setname_np(pthread_self(), "line-sender");
+    const std::atomic<bool> never = false;
+    const std::chrono::duration<double> period(chunkBytes ? chunkBytes / bytesPerSecond : 0.001);
+    const Clock::time_point start = Clock::now();
+    size_t sent = 0;
+    for (uint64_t tick = 1; sent < bytes.size(); ++tick) {
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period * tick));
+        const double due = chunkBytes ? double(tick * chunkBytes) : bytesPerSecond * (period * tick).count();
+        const size_t until = std::min(bytes.size(), static_cast<size_t>(due));
+        if (until > sent && line.Send(bytes.data() + sent, until - sent, never) != until - sent)
+            throw std::runtime_error("write to the line failed");
+        sent = std::max(sent, until);
     }
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-    ~Line() { close(masterDescriptor); }
+}
 
-    const std::string& Path() const { return path; }
-
-    void Send(const std::vector<unsigned char>& bytes) const
-    {
-        // Named, so that a profile tells the sender from the receiver.
-        pthread_setname_np(pthread_self(), "line-sender");
-        size_t sent = 0;
-        while (sent < bytes.size()) {
-            const size_t chunk = std::min(CopyBufferSize, bytes.size() - sent);
-            const ssize_t written = write(masterDescriptor, bytes.data() + sent, chunk);
-            if (written < 0)
-                throw std::runtime_error("write to the line failed");
-            sent += static_cast<size_t>(written);
-        }
-    }
-
-    // As a real line brings them: `bytesPerSecond`, in chunks of
-    // `chunkBytes`, or, when 0, in whatever a millisecond brings.
-    void SendPaced(const std::vector<unsigned char>& bytes, double bytesPerSecond,
-                   size_t chunkBytes) const
-    {
-        pthread_setname_np(pthread_self(), "line-sender");
-        const std::chrono::duration<double> period(chunkBytes ? chunkBytes / bytesPerSecond : 0.001);
-        const Clock::time_point start = Clock::now();
-        size_t sent = 0;
-        for (uint64_t tick = 1; sent < bytes.size(); ++tick) {
-            std::this_thread::sleep_until(
-                start + std::chrono::duration_cast<Clock::duration>(period * tick));
-            const double due = chunkBytes ? double(tick * chunkBytes)
-                                          : bytesPerSecond * (period * tick).count();
-            const size_t until = std::min(bytes.size(), static_cast<size_t>(due));
-            for (size_t at = sent; at < until;) {
-                const ssize_t written = write(masterDescriptor, bytes.data() + at, until - at);
-                if (written < 0)
-                    throw std::runtime_error("write to the line failed");
-                at += static_cast<size_t>(written);
-            }
-            sent = std::max(sent, until);
-        }
-    }
-
-private:
-    int masterDescriptor = -1;
-    std::string path;
-};
-
-inline std::string TempFolder()
+// Where a benchmark's files go: in memory (/dev/shm where there is one), so
+// that the disk's write-back does not blur the comparison.
+inline std::string MemoryFolderBase()
 {
     const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tavinel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
+    return std::filesystem::is_directory(memory) ? memory.string()
+                                                 : std::filesystem::temp_directory_path().string();
+}
+
+// The far end of a line writing `transfer` as fast as the line takes it,
+// the copy made before any clock starts.
+inline SendingPlan AsFastAsPossible(const std::vector<unsigned char>& transfer)
+{
+    SendingPlan plan;
+    plan.bytes = transfer;
+    return plan;
+}
+
+inline void ExpectFinished(const std::string& ending)
+{
+    if (ending != "Termine")
+        throw std::runtime_error("reception ended with \"" + ending + "\"");
 }
 
 inline void ExpectSize(const std::string& path, uintmax_t size, const char* what)
@@ -186,19 +145,21 @@ inline double ProcessorSeconds(const rusage& usage)
 
 inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination)
 {
-    Line line;
+    PtyPair line;
+    LineSender sender(line);
+    SendingPlan plan = AsFastAsPossible(transfer);
     const Clock::time_point start = Clock::now();
     const pid_t copier = fork();
     if (copier < 0)
         throw std::runtime_error("plain copy: fork failed");
     if (copier == 0)
-        PlainCopyProcess(line.Path().c_str(), destination.c_str(), transfer.size());
-    std::thread sender([&] { line.Send(transfer); });
+        PlainCopyProcess(line.SlavePath().c_str(), destination.c_str(), transfer.size());
+    sender.Start(std::move(plan));
     int status = 0;
     rusage usage{};
     wait4(copier, &status, 0, &usage);
     const double seconds = SecondsSince(start);
-    sender.join();
+    sender.WaitUntilSent();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("plain copy failed");
     ExpectSize(destination, transfer.size(), "plain copy");

@@ -10,9 +10,11 @@
 // sends. Each figure is the median of three runs.
 
 #include "BenchSupport.h"
-#include "WindowRig.h"
+#include "ObservedReceiver.h"
+#include "ReceptionStatus.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <signal.h>
@@ -63,32 +65,24 @@ std::vector<unsigned char> Stream(const LineRate& rate)
     return data;
 }
 
-std::vector<unsigned char> Framed(const std::vector<unsigned char>& data)
-{
-    std::vector<unsigned char> bytes(5);
-    bytes[0] = 0xA5;
-    for (int shift = 0; shift < 4; ++shift)
-        bytes[1 + shift] = static_cast<unsigned char>(data.size() >> (8 * shift));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
-}
-
 // The window's thread from the moment it waits for the sender to "Termine".
-Cost Window(const LineRate& rate, const PortMap& ports, const std::string& destination)
+Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destination)
 {
     const std::vector<unsigned char> data = Stream(rate);
-    const std::vector<unsigned char> transfer = Framed(data);
-    Line line;
-    ports.PointCom2At(line.Path());
-    BenchReceiver receiver;
+    const std::vector<unsigned char> transfer = Framed18(data);
+    PtyPair line;
+    ports.Point("COM2", line.SlavePath());
+    ObservedReceiver receiver;
     receiver.show();
     std::thread sender;
     rusage before{};
-    receiver.onWaiting = [&] {
+    receiver.onStatus = [&](const std::string& text) {
+        if (!IsWaitingForSender(text))
+            return;
         before = ThreadUsage();
-        sender = std::thread([&] { line.SendPaced(transfer, rate.bytesPerSecond, rate.chunkBytes); });
+        sender = std::thread([&] { SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes); });
     };
-    receiver.Receive(destination);
+    ExpectFinished(receiver.ReceiveInto(destination));
     const rusage after = ThreadUsage();
     sender.join();
     ExpectSize(destination, data.size(), "window");
@@ -98,20 +92,20 @@ Cost Window(const LineRate& rate, const PortMap& ports, const std::string& desti
 // The whole `cat` process, start-up included, until it has copied the stream.
 Cost Cat(const LineRate& rate, const std::string& destination)
 {
-    const std::vector<unsigned char> transfer = Framed(Stream(rate));
-    Line line;
+    const std::vector<unsigned char> transfer = Framed18(Stream(rate));
+    PtyPair line;
     const pid_t cat = fork();
     if (cat < 0)
         throw std::runtime_error("fork failed");
     if (cat == 0) {
-        const int in = open(line.Path().c_str(), O_RDONLY | O_NOCTTY);
+        const int in = open(line.SlavePath().c_str(), O_RDONLY | O_NOCTTY);
         const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
             _exit(127);
         execlp("cat", "cat", static_cast<char*>(nullptr));
         _exit(127);
     }
-    line.SendPaced(transfer, rate.bytesPerSecond, rate.chunkBytes);
+    SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes);
     while (std::filesystem::file_size(destination) < transfer.size())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(cat, SIGTERM);
@@ -122,22 +116,23 @@ Cost Cat(const LineRate& rate, const std::string& destination)
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender.
-double IdleWakeUps(const PortMap& ports, const std::string& destination)
+double IdleWakeUps(TempPortMap& ports, const std::string& destination)
 {
-    Line line;
-    ports.PointCom2At(line.Path());
-    BenchReceiver receiver;
+    PtyPair line;
+    ports.Point("COM2", line.SlavePath());
+    ObservedReceiver receiver;
     receiver.show();
     rusage before{};
     Clock::time_point start;
-    receiver.onWaiting = [&] {
+    receiver.onStatus = [&](const std::string& text) {
+        if (!IsWaitingForSender(text))
+            return;
         before = ThreadUsage();
         start = Clock::now();
-        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
-            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiverControl::ReceiveButton))->click();
-        });
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver,
+                           [&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
     };
-    receiver.Receive(destination);
+    ExpectFinished(receiver.ReceiveInto(destination));
     // The Stop click's own timer is one wake-up; the wait itself should add none.
     return Since(before, ThreadUsage()).wakeUps / SecondsSince(start);
 }
@@ -148,9 +143,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const std::string folder = TempFolder();
-    const PortMap ports(folder);
-    const std::string destination = folder + "/received.bin";
+    TempPortMap ports;
+    const TempFolder folder(MemoryFolderBase());
+    const std::string destination = folder.Path("received.bin");
 
     for (const LineRate& rate : Rates) {
         std::vector<double> window, windowWakeUps, cat, catWakeUps, ratios;
@@ -175,6 +170,5 @@ int main(int argc, char** argv)
         idle.push_back(IdleWakeUps(ports, destination));
     std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s (target 0)\n", Runs,
                 Median(idle));
-    std::filesystem::remove_all(folder);
     return 0;
 }

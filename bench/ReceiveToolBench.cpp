@@ -56,14 +56,17 @@ int Finish(pid_t receiver, rusage& usage)
 
 Throughput ReceiveTool(const std::vector<unsigned char>& transfer, const std::string& destination)
 {
-    Line line;
+    PtyPair line;
+    line.ReleaseReceiverSide();
+    LineSender sender(line);
+    SendingPlan plan = AsFastAsPossible(transfer);
     const Clock::time_point start = Clock::now();
-    const pid_t receiver = StartReceiver(line.Path(), destination);
-    std::thread sender([&] { line.Send(transfer); });
+    const pid_t receiver = StartReceiver(line.SlavePath(), destination);
+    sender.Start(std::move(plan));
     rusage usage{};
     const int status = Finish(receiver, usage);
     const double seconds = SecondsSince(start);
-    sender.join();
+    sender.WaitUntilSent();
     if (status != 0)
         throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
     ExpectSize(destination, DataSize, "tavinel-receive");
@@ -86,8 +89,9 @@ double DigestSeconds(const std::string& path)
 
 double IdleWaitProcessorShare(const std::string& destination)
 {
-    Line line;
-    const pid_t receiver = StartReceiver(line.Path(), destination);
+    PtyPair line;
+    line.ReleaseReceiverSide();
+    const pid_t receiver = StartReceiver(line.SlavePath(), destination);
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     kill(receiver, SIGTERM);
@@ -103,8 +107,8 @@ double IdleWaitProcessorShare(const std::string& destination)
 
 int main()
 {
-    const std::string folder = TempFolder();
-    const std::string destination = folder + "/received.bin";
+    const TempFolder folder(MemoryFolderBase());
+    const std::string destination = folder.Path("received.bin");
     const std::vector<unsigned char> transfer = Release18Transfer();
 
     CompareWithPlainCopy(
@@ -116,6 +120,5 @@ int main()
                 Runs, digest * 1000, DataSize / MiB / digest);
     ReportIdleWait("tavinel-receive waiting for a sender (2 s)",
                    [&] { return IdleWaitProcessorShare(destination); });
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "SerialLink.h"
 
 #include <array>
+#include <poll.h>
 #include <sys/timerfd.h>
 
 namespace {
@@ -77,17 +78,18 @@ private:
 
 Throughput Reception(const std::vector<unsigned char>& transfer, const std::string& destination)
 {
-    Line line;
-    BenchHost host(line.Path(), destination);
+    PtyPair line;
+    LineSender sender(line);
+    SendingPlan plan = AsFastAsPossible(transfer);
+    BenchHost host(line.SlavePath(), destination);
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
-    std::thread sender([&] { line.Send(transfer); });
+    sender.Start(std::move(plan));
     RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
-    sender.join();
-    if (host.status != "Termine")
-        throw std::runtime_error("reception ended with \"" + host.status + "\"");
+    sender.WaitUntilSent();
+    ExpectFinished(host.status);
     ExpectSize(destination, DataSize, "reception");
     return Measured(seconds, processor);
 }
@@ -95,16 +97,15 @@ Throughput Reception(const std::vector<unsigned char>& transfer, const std::stri
 // The share of the wait's wall time that the process spent on a processor.
 double IdleWaitProcessorShare(const std::string& destination)
 {
-    Line line;
-    BenchHost host(line.Path(), destination);
+    PtyPair line;
+    BenchHost host(line.SlavePath(), destination);
     host.StopAfter(std::chrono::seconds(2));
     const double processorBefore = ProcessorSeconds(RUSAGE_SELF);
     const Clock::time_point start = Clock::now();
     RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_SELF) - processorBefore;
-    if (host.status != "Termine")
-        throw std::runtime_error("idle reception ended with \"" + host.status + "\"");
+    ExpectFinished(host.status);
     return processor / seconds;
 }
 
@@ -112,14 +113,13 @@ double IdleWaitProcessorShare(const std::string& destination)
 
 int main()
 {
-    const std::string folder = TempFolder();
-    const std::string destination = folder + "/received.bin";
+    const TempFolder folder(MemoryFolderBase());
+    const std::string destination = folder.Path("received.bin");
     const std::vector<unsigned char> transfer = Release18Transfer();
 
     CompareWithPlainCopy(
         "reception", [&] { return Reception(transfer, destination); }, transfer, destination, 0.80);
     ReportIdleWait("idle wait for a sender (2 s)",
                    [&] { return IdleWaitProcessorShare(destination); });
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -7,54 +7,54 @@
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
-#include "WindowRig.h"
+#include "ObservedReceiver.h"
+#include "ReceptionStatus.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <functional>
 
 namespace {
 
 constexpr int IdleWaitMilliseconds = 5000;
-Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const PortMap& ports,
+
+Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, TempPortMap& ports,
                             const std::string& destination)
 {
-    Line line;
-    ports.PointCom2At(line.Path());
-    BenchReceiver receiver;
+    PtyPair line;
+    ports.Point("COM2", line.SlavePath());
+    ObservedReceiver receiver;
     receiver.show();
-    std::thread sender;
-    receiver.onWaiting = [&] { sender = std::thread([&] { line.Send(transfer); }); };
+    receiver.SendWhenWaiting(line, AsFastAsPossible(transfer));
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
-    receiver.Receive(destination);
+    const std::string ending = receiver.ReceiveInto(destination);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
-    sender.join();
+    ExpectFinished(ending);
     ExpectSize(destination, DataSize, "window");
     return Measured(seconds, processor);
 }
 
 // The share of the wait's wall time that the whole program spent on a
 // processor, from the "Attente..." status to the user's Stop.
-double IdleWaitProcessorShare(const PortMap& ports, const std::string& destination)
+double IdleWaitProcessorShare(TempPortMap& ports, const std::string& destination)
 {
-    Line line;
-    ports.PointCom2At(line.Path());
-    BenchReceiver receiver;
+    PtyPair line;
+    ports.Point("COM2", line.SlavePath());
+    ObservedReceiver receiver;
     receiver.show();
     double processorBefore = 0;
     Clock::time_point start;
-    receiver.onWaiting = [&] {
+    receiver.onStatus = [&](const std::string& text) {
+        if (!IsWaitingForSender(text))
+            return;
         processorBefore = ProcessorSeconds(RUSAGE_SELF);
         start = Clock::now();
-        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
-            qobject_cast<QPushButton*>(receiver.GetDlgItem(ReceiverControl::ReceiveButton))->click();
-        });
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver,
+                           [&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
     };
-    receiver.Receive(destination);
+    ExpectFinished(receiver.ReceiveInto(destination));
     return (ProcessorSeconds(RUSAGE_SELF) - processorBefore) / SecondsSince(start);
 }
 
@@ -64,9 +64,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const std::string folder = TempFolder();
-    const PortMap ports(folder);
-    const std::string destination = folder + "/received.bin";
+    TempPortMap ports;
+    const TempFolder folder(MemoryFolderBase());
+    const std::string destination = folder.Path("received.bin");
     const std::vector<unsigned char> transfer = Release18Transfer();
 
     CompareWithPlainCopy(
@@ -74,6 +74,5 @@ int main(int argc, char** argv)
         destination, 0.90);
     ReportIdleWait("the window's wait for a sender (5 s)",
                    [&] { return IdleWaitProcessorShare(ports, destination); });
-    std::filesystem::remove_all(folder);
     return 0;
 }

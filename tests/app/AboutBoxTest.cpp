@@ -93,7 +93,7 @@ public:
               constexpr size_t Chunk = 256;
               for (size_t sent = 0; sent < bytes.size(); sent += Chunk) {
                   const size_t size = std::min(Chunk, bytes.size() - sent);
-                  const ssize_t written = write(line.master, bytes.data() + sent, size);
+                  const ssize_t written = write(line.Master(), bytes.data() + sent, size);
                   lost += written < 0 ? size : size - static_cast<size_t>(written);
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }

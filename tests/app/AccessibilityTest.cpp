@@ -111,11 +111,9 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PtyPair> line;
-    std::unique_ptr<TempPortMap> portMap;
-    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<WindowRig> rig;
 
-    QString Destination() const { return QString::fromStdString(folder->Path("received.bin")); }
+    QString Destination() const { return QString::fromStdString(rig->Destination()); }
 
 private slots:
     void initTestCase()
@@ -131,18 +129,13 @@ private slots:
 
     void init()
     {
-        line = std::make_unique<PtyPair>();
-        portMap = std::make_unique<TempPortMap>();
-        portMap->Point("COM2", line->SlavePath());
-        folder = std::make_unique<TempFolder>();
+        rig = std::make_unique<WindowRig>();
         announcements.clear();
     }
 
     void cleanup()
     {
-        folder.reset();
-        portMap.reset();
-        line.reset();
+        rig.reset();
     }
 
     void namesAreTheVisibleTextsAtEachStage_data()
@@ -180,7 +173,7 @@ private slots:
                 names.append(AccessibleText(receiver.GetDlgItem(id), QAccessible::Name));
         };
         if (!hangUp)
-            receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10000)));
+            receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(10000)));
         receiver.onStatus = [&](const std::string& text) {
             if (seen || stage.isEmpty() || !QString::fromStdString(text).startsWith(stage))
                 return;
@@ -194,7 +187,7 @@ private slots:
         if (hangUp)
             receiver.onStatus = [&](const std::string& text) {
                 if (text.rfind("Attente", 0) == 0)
-                    Soon([&] { line->HangUp(); }, 20);
+                    Soon([&] { rig->line.HangUp(); }, 20);
             };
         if (!stage.isEmpty())
             receiver.Item<QPushButton>(ReceiveButton)->click();
@@ -210,7 +203,7 @@ private slots:
         ObservedReceiver receiver;
         receiver.show();
         receiver.Item<QLineEdit>(PathField)->setText(Destination());
-        receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10000)));
+        receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(10000)));
         announcements.clear();
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Termine"));
@@ -290,7 +283,7 @@ private slots:
         }));
 
         receiver.Item<QLineEdit>(PathField)->setText(Destination());
-        receiver.SendWhenWaiting(*line, Framed18(PatternBytes(10)));
+        receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(10)));
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(AccessibleText(status, QAccessible::Description), QString("Etat de la reception"));
     }

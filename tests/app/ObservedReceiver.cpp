@@ -1,6 +1,10 @@
 #include "ObservedReceiver.h"
 
+#include "ReceptionStatus.h"
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,9 +19,9 @@ void ObservedReceiver::SetStatusText(const std::string& text)
 {
     statuses.push_back(text);
     CReceiverDlg::SetStatusText(text);
-    if (pendingLine && text.rfind("Attente", 0) == 0) {
+    if (pendingLine && IsWaitingForSender(text)) {
         sender = std::make_unique<LineSender>(*pendingLine);
-        sender->Start(std::move(pendingBytes));
+        sender->Start(std::move(pendingPlan));
         pendingLine = nullptr;
     }
     if (onStatus)
@@ -26,8 +30,24 @@ void ObservedReceiver::SetStatusText(const std::string& text)
 
 void ObservedReceiver::SendWhenWaiting(PtyPair& line, std::vector<unsigned char> bytes)
 {
+    SendingPlan plan;
+    plan.bytes = std::move(bytes);
+    SendWhenWaiting(line, std::move(plan));
+}
+
+void ObservedReceiver::SendWhenWaiting(PtyPair& line, SendingPlan plan)
+{
+    // The sender of an earlier reception gives up before its line goes.
+    sender.reset();
     pendingLine = &line;
-    pendingBytes = std::move(bytes);
+    pendingPlan = std::move(plan);
+}
+
+std::string ObservedReceiver::ReceiveInto(const std::string& destination)
+{
+    Item<QLineEdit>(PathField)->setText(QString::fromStdString(destination));
+    Item<QPushButton>(ReceiveButton)->click();
+    return statuses.empty() ? std::string() : statuses.back();
 }
 
 bool ObservedReceiver::SettingsEnabled(bool speedToo) const

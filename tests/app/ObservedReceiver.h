@@ -2,10 +2,10 @@
 
 #include "CReceiverDlg.h"
 #include "ControlIds.h"
-#include "Framing.h"
 #include "LineSender.h"
 #include "PtyPair.h"
 #include "ReceiverDlgSeam.h"
+#include "TestFramer.h"
 
 #include <QLabel>
 #include <functional>
@@ -28,6 +28,11 @@ public:
     // Bytes sent before the port is opened would meet a terminal still in
     // cooked mode, so the sender starts at the "Attente..." status.
     void SendWhenWaiting(PtyPair& line, std::vector<unsigned char> bytes);
+    void SendWhenWaiting(PtyPair& line, SendingPlan plan);
+
+    // Types `destination` into the path field and clicks Receive; returns,
+    // once the reception has ended, the status it ended with.
+    std::string ReceiveInto(const std::string& destination);
 
     template <typename Widget = QWidget>
     Widget* Item(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
@@ -38,8 +43,19 @@ public:
 
 private:
     PtyPair* pendingLine = nullptr;
-    std::vector<unsigned char> pendingBytes;
+    SendingPlan pendingPlan;
     std::unique_ptr<LineSender> sender;
+};
+
+// A window test's surroundings: the window's COM2 on a fresh line, and a
+// fresh folder for the destination.
+struct WindowRig {
+    WindowRig() { portMap.Point("COM2", line.SlavePath()); }
+    std::string Destination() const { return folder.Path("received.bin"); }
+
+    PtyPair line;
+    TempPortMap portMap;
+    TempFolder folder;
 };
 
 // Runs `action` when the event loop next turns, i.e. inside the window's

@@ -3,7 +3,7 @@
 #include "CReceiverApp.h"
 #include "CReceiverDlg.h"
 #include "ControlIds.h"
-#include "Framing.h"
+#include "TestFramer.h"
 #include "LineSender.h"
 #include "ModalDriver.h"
 #include "PtyPair.h"

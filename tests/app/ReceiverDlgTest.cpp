@@ -35,26 +35,19 @@ class ReceiverDlgTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PtyPair> line;
-    std::unique_ptr<TempPortMap> portMap;
-    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<WindowRig> rig;
 
-    std::string Destination() const { return folder->Path("received.bin"); }
+    std::string Destination() const { return rig->Destination(); }
 
 private slots:
     void init()
     {
-        line = std::make_unique<PtyPair>();
-        portMap = std::make_unique<TempPortMap>();
-        portMap->Point("COM2", line->SlavePath());
-        folder = std::make_unique<TempFolder>();
+        rig = std::make_unique<WindowRig>();
     }
 
     void cleanup()
     {
-        folder.reset();
-        portMap.reset();
-        line.reset();
+        rig.reset();
     }
 
     void startsWithTheDefaults()
@@ -146,7 +139,7 @@ private slots:
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
         const std::vector<unsigned char> data = PatternBytes(10000);
         bool lockedDuringData = false;
-        receiver.SendWhenWaiting(*line, Framed18(data));
+        receiver.SendWhenWaiting(rig->line, Framed18(data));
         receiver.onStatus = [&](const std::string& text) {
             if (text.rfind("Reception: ", 0) == 0)
                 lockedDuringData = receiver.SettingsDisabled()
@@ -164,7 +157,7 @@ private slots:
         QCOMPARE(receiver.Item<QProgressBar>(Progress)->value(), 0);
         QCOMPARE(ReceiverDlgSeam::DestinationPath(receiver), QString::fromStdString(Destination()));
         QVERIFY(!ReceiverDlgSeam::PortOpen(receiver));
-        QVERIFY(line->EchoedBack().empty());
+        QVERIFY(rig->line.EchoedBack().empty());
     }
 
     void release16KeepsTheSpeedListDisabledAfterwards()
@@ -172,7 +165,7 @@ private slots:
         ObservedReceiver receiver;
         receiver.Item<QComboBox>(VariantList)->setCurrentIndex(2);
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
-        receiver.SendWhenWaiting(*line, {0xAA, 0xBB});
+        receiver.SendWhenWaiting(rig->line, {0xAA, 0xBB});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Termine"));
         QVERIFY(receiver.SettingsEnabled(false));
@@ -290,7 +283,7 @@ private slots:
             QMetaObject::invokeMethod(receiver.GetDlgItem(ReceiveButton), "click", Qt::QueuedConnection);
         };
         about->installEventFilter(&watcher);
-        receiver.SendWhenWaiting(*line, {0x01});
+        receiver.SendWhenWaiting(rig->line, {0x01});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QVERIFY(clickQueued);
         QCOMPARE(std::count(receiver.statuses.begin(), receiver.statuses.end(),
@@ -324,7 +317,7 @@ private slots:
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
         std::vector<unsigned char> sent = PatternBytes(2000);
         sent.insert(sent.begin(), 0x00);
-        receiver.SendWhenWaiting(*line, sent);
+        receiver.SendWhenWaiting(rig->line, sent);
         auto* receiveButton = receiver.Item<QPushButton>(ReceiveButton);
         int receptions = 0;
         receiver.onStatus = [&](const std::string& text) {
@@ -392,7 +385,7 @@ private slots:
         receiver.Item<QLineEdit>(PathField)->setText("/dev/full");
         AnsweredMessage answered;
         AnswerNextMessage(&answered);
-        receiver.SendWhenWaiting(*line, {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        receiver.SendWhenWaiting(rig->line, {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(answered.text, QString("Disque plein lors de l'accès à /dev/full."));
         QCOMPARE(answered.icon, QMessageBox::Critical);
@@ -406,7 +399,7 @@ private slots:
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
         receiver.onStatus = [&](const std::string& text) {
             if (text == "Attente de la communication... (Version 1.8)")
-                Soon([&] { line->HangUp(); }, 20);
+                Soon([&] { rig->line.HangUp(); }, 20);
         };
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Erreur de reception"));

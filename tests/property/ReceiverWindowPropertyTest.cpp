@@ -7,7 +7,6 @@
 #include "ObservedReceiver.h"
 #include "PropertySeeds.h"
 #include "ReceptionTexts.h"
-#include "StreamingSender.h"
 #include "Transfer.h"
 
 #include <QApplication>
@@ -92,8 +91,6 @@ public:
         QTimer::singleShot(0, [this] { NextAction(); });
         receiver.exec();
         aboutCloser.stop();
-        for (auto& sender : senders)
-            sender->GiveUp();
     }
 
     void ExpectEveryReceptionEndedAsFinished() const
@@ -238,9 +235,6 @@ private:
     {
         if (text == ReceptionText::OpeningPort)
             BeginReception();
-        else if (text.rfind("Attente", 0) == 0)
-            senders.back()->Start({receptions.back().transfer.Line(), SIZE_MAX, false,
-                                   DrawPauses(transferDraw, receptions.back().transfer), seed});
         else if (endingPending) {
             receptions.back().ending = text;
             endingPending = false;
@@ -254,16 +248,18 @@ private:
         EXPECT_EQ(depth, 0) << "a second reception started while one runs";
         EXPECT_GT(startClicks, receptions.size()) << "a reception started without a click of its own";
         ++depth;
-        if (!senders.empty())
-            senders.back()->GiveUp();
         lines.push_back(std::make_unique<PtyPair>(ReceiverSide::NewTerminal));
-        senders.push_back(std::make_unique<StreamingSender>(*lines.back()));
         portMap.Point("COM2", lines.back()->SlavePath());
         const ProtocolVariant variant = receiver.Settings().variant;
         const uint32_t count = variant == ProtocolVariant::Tavinel18 ? DrawLongCount()
                                                                      : static_cast<uint32_t>(receiver.Settings().byteCount);
         Reception reception;
         reception.transfer = DrawTransfer(transferDraw, variant, count);
+        SendingPlan plan;
+        plan.bytes = reception.transfer.Line();
+        plan.pauseAt = DrawPauses(transferDraw, reception.transfer);
+        plan.seed = seed;
+        receiver.SendWhenWaiting(*lines.back(), std::move(plan));
         receptions.push_back(reception);
     }
 
@@ -309,7 +305,6 @@ private:
     TempFolder folder;
     std::string destination;
     std::vector<std::unique_ptr<PtyPair>> lines;
-    std::vector<std::unique_ptr<StreamingSender>> senders;
     WatchedReceiver receiver;
     QTimer aboutCloser;
     int aboutTicks = 0;

@@ -3,8 +3,8 @@
 // happens, the file is a prefix of the data, the reception ends through one
 // reset with the status its ending shows, and nothing goes back to the sender.
 #include "PropertySeeds.h"
-#include "ReceptionFixture.h"
-#include "StreamingSender.h"
+#include "ReceptionRig.h"
+#include "ReceptionTexts.h"
 #include "Transfer.h"
 
 #include <gtest/gtest.h>
@@ -58,36 +58,35 @@ Scenario DrawScenario(uint32_t seed)
     return scenario;
 }
 
-// One reception's surroundings: a fresh line (a new terminal, as a port is
-// before the program sets it up), a fresh folder, a recording window.
+// One reception of a scenario, in a fresh rig: a new line (a new terminal,
+// as a port is before the program sets it up), a new folder, a recording
+// window.
 class ReceptionRun {
 public:
     explicit ReceptionRun(const Scenario& scenario) : scenario(scenario)
     {
-        portMap.Point("COM2", line.SlavePath());
-        host.settings.destinationPath = folder.Path("received.bin");
         host.settings.variant = scenario.transfer.variant;
         host.settings.byteCount = scenario.windowCount;
     }
 
-    // The sender starts once the reception waits for it: before, the port
-    // is still a cooked terminal.
     void Receive(uint32_t seed)
     {
+        SendingPlan plan;
+        plan.bytes = scenario.transfer.Line();
+        plan.stopAfter = scenario.sendsFirst;
+        plan.hangUp = scenario.ending == Ending::HangUp;
+        plan.pauseAt = scenario.pauses;
+        plan.seed = seed;
         uint64_t drains = 0;
-        host.onDrain = [&](RecordingHost& h) {
-            if (!sender.Started() && IsWaitingForSender(h.status))
-                sender.Start({scenario.transfer.Line(), scenario.sendsFirst,
-                              scenario.ending == Ending::HangUp, scenario.pauses, seed});
+        rig.Receive(std::move(plan), [&](RecordingHost& h) {
             if (scenario.ending == Ending::Stop && ++drains == scenario.stopAtDrain)
                 h.running = false;
-        };
-        RunReception(host, host.settings);
+        });
         if (scenario.ending == Ending::Stop)
             sender.GiveUp();
         else
-            sender.Finish();
-        file = ReadWholeFile(host.settings.destinationPath);
+            sender.WaitUntilSent();
+        file = rig.Received();
     }
 
     void ExpectTheFileIsAPrefixOfTheData() const
@@ -130,7 +129,7 @@ public:
     // reception leaves the bytes that follow what it took, in order.
     void ExpectTheRestLeftOnTheLineAndNothingSentBack()
     {
-        EXPECT_TRUE(sender.EchoedBack().empty()) << "bytes went back to the sender";
+        EXPECT_TRUE(line.EchoedBack().empty()) << "bytes went back to the sender";
         if (scenario.ending == Ending::HangUp)
             return;
         const std::vector<unsigned char> lineBytes = scenario.transfer.Line();
@@ -170,11 +169,10 @@ private:
     }
 
     const Scenario& scenario;
-    PtyPair line{ReceiverSide::NewTerminal};
-    TempPortMap portMap;
-    TempFolder folder;
-    RecordingHost host;
-    StreamingSender sender{line};
+    ReceptionRig rig;
+    RecordingHost& host = rig.host;
+    LineSender& sender = rig.sender;
+    PtyPair& line = rig.line;
     std::vector<unsigned char> file;
 };
 

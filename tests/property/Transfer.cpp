@@ -1,5 +1,8 @@
 #include "Transfer.h"
 
+#include "ReceptionStatus.h"
+#include "TestFramer.h"
+
 #include <algorithm>
 
 namespace {
@@ -51,10 +54,7 @@ Transfer DrawTransfer(Draw& draw, ProtocolVariant variant, uint32_t count)
     Transfer transfer;
     transfer.variant = variant;
     transfer.count = count;
-    transfer.framing = RandomBytes(draw, variant == ProtocolVariant::Tavinel16 ? 2 : 1);
-    if (variant == ProtocolVariant::Tavinel18)
-        for (int shift = 0; shift < 32; shift += 8)
-            transfer.framing.push_back(static_cast<unsigned char>(count >> shift));
+    transfer.framing = TestFraming(variant, count, RandomBytes(draw, TestLeadingByteCount(variant)));
     transfer.data = RandomBytes(draw, count);
     transfer.trailing = RandomBytes(draw, draw.Between(0, 20));
     return transfer;
@@ -88,7 +88,6 @@ std::vector<std::string> ExpectedSteps(uint64_t received, uint32_t count)
     std::vector<std::string> steps;
     const uint64_t last = std::min<uint64_t>(received + 1, count);
     for (uint64_t step = ProgressStep; step <= last; step += ProgressStep)
-        steps.push_back("Reception: " + std::to_string(step) + "/" + std::to_string(count)
-                        + " Octets Recus");
+        steps.push_back(ProgressStatus(step, count));
     return steps;
 }

@@ -1,4 +1,4 @@
-#include "Framing.h"
+#include "TestFramer.h"
 #include "LineIntake.h"
 #include "LineSender.h"
 #include "PtyPair.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <grp.h>
 #include <iterator>
@@ -37,19 +38,12 @@ public:
     explicit HeldByAnotherProgram(const std::string& path)
         : descriptor(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
     {
-        locked = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    }
-    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
-    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
-    ~HeldByAnotherProgram()
-    {
-        if (descriptor >= 0)
-            close(descriptor);
+        locked = descriptor.IsOpen() && flock(descriptor.Get(), LOCK_EX | LOCK_NB) == 0;
     }
     bool Locked() const { return locked; }
 
 private:
-    int descriptor;
+    FileDescriptor descriptor;
     bool locked = false;
 };
 
@@ -64,74 +58,82 @@ std::string Filled(std::string text, const std::map<std::string, std::string>& v
 
 constexpr const char* UnpluggedAdapter = "/dev/serial/by-id/usb-Tavinel_Test_Unplugged-if00-port0";
 
-enum class PortProblem {
-    HeldByAnotherProgram, HeldByATerminalProgram, HeldByAnotherReceiver, MappedToAMissingDevice,
-    MappedToAnUnpluggedAdapter, MissingDevicePath, MappedToARegularFile, MappedToAFolder,
+// What a case's set-up holds until the case ends: a path held in this
+// process, or another process holding it.
+struct Holds {
+    std::optional<HeldByAnotherProgram> holder;
+    std::optional<HoldingProcess> otherProcess;
+
+    std::string Pid() const { return otherProcess ? std::to_string(otherProcess->Pid()) : ""; }
 };
 
-struct PortCase {
+// One way for a reception's set-up to fail: `setUp` readies the rig.
+struct SetUpCase {
     const char* name;
-    PortProblem problem;
+    std::function<void(ReceptionRig&, Holds&)> setUp;
     // The reason shown beside the status text.
     const char* reason;
-    friend void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const PortCase PortCases[] = {
-    {"HeldByAnotherProgram", PortProblem::HeldByAnotherProgram,
+std::string CaseName(const ::testing::TestParamInfo<SetUpCase>& info)
+{
+    return info.param.name;
+}
+
+const SetUpCase PortCases[] = {
+    {"HeldByAnotherProgram",
+     [](ReceptionRig& rig, Holds& holds) {
+         holds.holder.emplace(rig.line.SlavePath());
+         ASSERT_TRUE(holds.holder->Locked());
+     },
      "COM2 ($line) est occupe par un autre programme."},
-    {"HeldByATerminalProgram", PortProblem::HeldByATerminalProgram,
+    {"HeldByATerminalProgram",
+     [](ReceptionRig& rig, Holds& holds) {
+         holds.otherProcess.emplace(rig.line.SlavePath(), "minicom");
+         ASSERT_TRUE(holds.otherProcess->Holding());
+     },
      "COM2 ($line) est occupe par un autre programme : minicom (pid $pid)."},
-    {"HeldByAnotherReceiver", PortProblem::HeldByAnotherReceiver,
+    {"HeldByAnotherReceiver",
+     [](ReceptionRig& rig, Holds& holds) {
+         holds.otherProcess.emplace(rig.line.SlavePath(), "tavinel", HoldingProcess::Lock::Yes);
+         ASSERT_TRUE(holds.otherProcess->Holding());
+     },
      "COM2 ($line) est occupe par un autre programme : tavinel (pid $pid)."},
-    {"MappedToAMissingDevice", PortProblem::MappedToAMissingDevice,
+    {"MappedToAMissingDevice",
+     [](ReceptionRig& rig, Holds&) {
+         rig.portMap.Point("COM3", rig.folder.Path("unplugged-adapter"));
+         rig.host.settings.portName = "COM3";
+     },
      "COM3 ($folder/unplugged-adapter) est absent."},
-    {"MappedToAnUnpluggedAdapter", PortProblem::MappedToAnUnpluggedAdapter,
+    {"MappedToAnUnpluggedAdapter",
+     [](ReceptionRig& rig, Holds&) {
+         ASSERT_FALSE(std::filesystem::exists(UnpluggedAdapter));
+         rig.portMap.Point("COM3", UnpluggedAdapter);
+         rig.host.settings.portName = "COM3";
+     },
      "COM3 (/dev/serial/by-id/usb-Tavinel_Test_Unplugged-if00-port0) est absent : l'adaptateur est-il branche ?"},
-    {"MissingDevicePath", PortProblem::MissingDevicePath, "$folder/ttyUSB9 est absent."},
-    {"MappedToARegularFile", PortProblem::MappedToARegularFile, "COM2 ($folder/notes.txt) n'est pas un port serie."},
-    {"MappedToAFolder", PortProblem::MappedToAFolder, "COM2 ($folder/) n'est pas un port serie."},
+    {"MissingDevicePath",
+     [](ReceptionRig& rig, Holds&) { rig.host.settings.portName = rig.folder.Path("ttyUSB9"); },
+     "$folder/ttyUSB9 est absent."},
+    {"MappedToARegularFile",
+     [](ReceptionRig& rig, Holds&) {
+         WriteWholeFile(rig.folder.Path("notes.txt"), {'a', 'b'});
+         rig.portMap.Point("COM2", rig.folder.Path("notes.txt"));
+     },
+     "COM2 ($folder/notes.txt) n'est pas un port serie."},
+    {"MappedToAFolder", [](ReceptionRig& rig, Holds&) { rig.portMap.Point("COM2", rig.folder.Path("")); },
+     "COM2 ($folder/) n'est pas un port serie."},
 };
 
-class PortNotOpened : public ReceptionFixture, public ::testing::WithParamInterface<PortCase> {};
+class PortNotOpened : public ReceptionFixture, public ::testing::WithParamInterface<SetUpCase> {};
 
 TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
 {
-    std::optional<HeldByAnotherProgram> holder;
-    std::optional<HoldingProcess> otherProcess;
-    switch (GetParam().problem) {
-    case PortProblem::HeldByAnotherProgram:
-        holder.emplace(line.SlavePath());
-        ASSERT_TRUE(holder->Locked());
-        break;
-    case PortProblem::HeldByATerminalProgram:
-        otherProcess.emplace(line.SlavePath(), "minicom");
-        ASSERT_TRUE(otherProcess->Holding());
-        break;
-    case PortProblem::HeldByAnotherReceiver:
-        otherProcess.emplace(line.SlavePath(), "tavinel", HoldingProcess::Lock::Yes);
-        ASSERT_TRUE(otherProcess->Holding());
-        break;
-    case PortProblem::MappedToAMissingDevice:
-        portMap.Point("COM3", folder.Path("unplugged-adapter"));
-        host.settings.portName = "COM3";
-        break;
-    case PortProblem::MappedToAnUnpluggedAdapter:
-        ASSERT_FALSE(std::filesystem::exists(UnpluggedAdapter));
-        portMap.Point("COM3", UnpluggedAdapter);
-        host.settings.portName = "COM3";
-        break;
-    case PortProblem::MissingDevicePath:
-        host.settings.portName = folder.Path("ttyUSB9");
-        break;
-    case PortProblem::MappedToARegularFile:
-        WriteWholeFile(folder.Path("notes.txt"), {'a', 'b'});
-        portMap.Point("COM2", folder.Path("notes.txt"));
-        break;
-    case PortProblem::MappedToAFolder:
-        portMap.Point("COM2", folder.Path(""));
-        break;
-    }
+    Holds holds;
+    GetParam().setUp(*this, holds);
+    if (HasFatalFailure())
+        return;
     const size_t descriptorsBefore = OpenDescriptorCount();
 
     RunReception(host, host.settings);
@@ -139,7 +141,7 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
     const std::string reason = Filled(GetParam().reason, {
         {"$folder/", folder.Path("")},
         {"$line", line.SlavePath()},
-        {"$pid", otherProcess ? std::to_string(otherProcess->Pid()) : ""},
+        {"$pid", holds.Pid()},
     });
     EXPECT_EQ(host.failureReasons, (std::vector<std::string>{"", reason}));
     EXPECT_EQ(host.resetsAtReason, (std::vector<int>{0, 0}));
@@ -156,67 +158,52 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, PortNotOpened, ::testing::ValuesIn(PortCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ports, PortNotOpened, ::testing::ValuesIn(PortCases), CaseName);
 
-enum class FileProblem {
-    MissingFolder, EmptyPath, IsAFolder, LockedByAnotherProgram, LockedByAnotherReceiver, PipeWithNoReader,
-};
+const Bytes Earlier(700, 'e');
 
-struct FileCase {
-    const char* name;
-    FileProblem problem;
-    // The reason shown beside the status text.
-    const char* reason;
-    friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
-};
-
-const FileCase FileCases[] = {
-    {"MissingFolder", FileProblem::MissingFolder,
+const SetUpCase FileCases[] = {
+    {"MissingFolder",
+     [](ReceptionRig& rig, Holds&) {
+         rig.host.settings.destinationPath = rig.folder.Path("no-such-folder/deeper/received.bin");
+     },
      "$folder/no-such-folder/deeper/received.bin : le dossier $folder/no-such-folder n'existe pas."},
-    {"EmptyPath", FileProblem::EmptyPath, "Aucun fichier de destination n'est indique."},
-    {"IsAFolder", FileProblem::IsAFolder, "$folder/ est un dossier."},
-    {"LockedByAnotherProgram", FileProblem::LockedByAnotherProgram,
+    {"EmptyPath", [](ReceptionRig& rig, Holds&) { rig.host.settings.destinationPath = ""; },
+     "Aucun fichier de destination n'est indique."},
+    {"IsAFolder", [](ReceptionRig& rig, Holds&) { rig.host.settings.destinationPath = rig.folder.Path(""); },
+     "$folder/ est un dossier."},
+    {"LockedByAnotherProgram",
+     [](ReceptionRig& rig, Holds& holds) {
+         WriteWholeFile(rig.host.settings.destinationPath, Earlier);
+         holds.holder.emplace(rig.host.settings.destinationPath);
+         ASSERT_TRUE(holds.holder->Locked());
+     },
      "$folder/received.bin est utilise par un autre programme."},
-    {"LockedByAnotherReceiver", FileProblem::LockedByAnotherReceiver,
+    {"LockedByAnotherReceiver",
+     [](ReceptionRig& rig, Holds& holds) {
+         WriteWholeFile(rig.host.settings.destinationPath, Earlier);
+         holds.otherProcess.emplace(rig.host.settings.destinationPath, "tavinel", HoldingProcess::Lock::Yes);
+         ASSERT_TRUE(holds.otherProcess->Holding());
+     },
      "$folder/received.bin est utilise par un autre programme : tavinel (pid $pid)."},
-    {"PipeWithNoReader", FileProblem::PipeWithNoReader, "$folder/pipe est un tube nomme sans lecteur."},
+    {"PipeWithNoReader",
+     [](ReceptionRig& rig, Holds&) {
+         rig.host.settings.destinationPath = rig.folder.Path("pipe");
+         ASSERT_EQ(mkfifo(rig.host.settings.destinationPath.c_str(), 0600), 0);
+     },
+     "$folder/pipe est un tube nomme sans lecteur."},
 };
 
-class FileNotCreated : public ReceptionFixture, public ::testing::WithParamInterface<FileCase> {};
+class FileNotCreated : public ReceptionFixture, public ::testing::WithParamInterface<SetUpCase> {};
 
 // The sender is already sending: the reception must end before reading a byte.
 TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
 {
-    const Bytes earlier(700, 'e');
     const Bytes sent{0xA5, 0x01, 0x02};
-    std::optional<HeldByAnotherProgram> holder;
-    std::optional<HoldingProcess> otherProcess;
-    switch (GetParam().problem) {
-    case FileProblem::MissingFolder:
-        host.settings.destinationPath = folder.Path("no-such-folder/deeper/received.bin");
-        break;
-    case FileProblem::EmptyPath:
-        host.settings.destinationPath = "";
-        break;
-    case FileProblem::IsAFolder:
-        host.settings.destinationPath = folder.Path("");
-        break;
-    case FileProblem::LockedByAnotherProgram:
-        WriteWholeFile(host.settings.destinationPath, earlier);
-        holder.emplace(host.settings.destinationPath);
-        ASSERT_TRUE(holder->Locked());
-        break;
-    case FileProblem::LockedByAnotherReceiver:
-        WriteWholeFile(host.settings.destinationPath, earlier);
-        otherProcess.emplace(host.settings.destinationPath, "tavinel", HoldingProcess::Lock::Yes);
-        ASSERT_TRUE(otherProcess->Holding());
-        break;
-    case FileProblem::PipeWithNoReader:
-        host.settings.destinationPath = folder.Path("pipe");
-        ASSERT_EQ(mkfifo(host.settings.destinationPath.c_str(), 0600), 0);
-        break;
-    }
+    Holds holds;
+    GetParam().setUp(*this, holds);
+    if (HasFatalFailure())
+        return;
     line.MakeReceiverRaw();
     line.Send(sent);
     const size_t descriptorsBefore = OpenDescriptorCount();
@@ -229,7 +216,7 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
                                }));
     const std::string reason = Filled(GetParam().reason, {
         {"$folder/", folder.Path("")},
-        {"$pid", otherProcess ? std::to_string(otherProcess->Pid()) : ""},
+        {"$pid", holds.Pid()},
     });
     EXPECT_EQ(host.failureReasons, (std::vector<std::string>{"", reason}));
     EXPECT_EQ(host.resetsAtReason, (std::vector<int>{0, 0}));
@@ -237,14 +224,13 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
     EXPECT_EQ(host.waits, 0);
     EXPECT_EQ(line.UnreadAtReceiver(sent.size()), sent);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    if (holder || otherProcess)
-        EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), earlier);
+    if (holds.holder || holds.otherProcess)
+        EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), Earlier);
     else
         EXPECT_FALSE(std::filesystem::exists(folder.Path("received.bin")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, FileNotCreated, ::testing::ValuesIn(FileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Destinations, FileNotCreated, ::testing::ValuesIn(FileCases), CaseName);
 
 // Runs `reception` as the user "nobody" in a child and returns what it
 // wrote; root may open and write anything, so rights only show that way.
@@ -295,8 +281,8 @@ TEST(WithoutTheRight, TheReasonSaysWhatIsRefusedAndHowToGetTheRight)
     for (const RightsCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReceptionRig rig;
-        ASSERT_EQ(fchown(rig.line.slave, 0, dialout->gr_gid), 0);
-        ASSERT_EQ(fchmod(rig.line.slave, c.portMode), 0);
+        ASSERT_EQ(fchown(rig.line.Slave(), 0, dialout->gr_gid), 0);
+        ASSERT_EQ(fchmod(rig.line.Slave(), c.portMode), 0);
         ASSERT_EQ(chmod(rig.portMap.Folder().c_str(), 0755), 0);
         ASSERT_EQ(chmod(rig.folder.Path("").c_str(), 0755), 0);
 

@@ -95,7 +95,7 @@ TEST_P(SenderHangsUp, EndsAsAReadErrorKeepingWhatArrived)
     host.settings.byteCount = 8192;
 
     Receive(c.sent, [&](RecordingHost& h) {
-        if (line.master >= 0 && c.hangsUp(h)) {
+        if (!line.HungUp() && c.hangsUp(h)) {
             sender.WaitUntilSent();
             line.HangUp();
         }

@@ -280,7 +280,7 @@ TEST_P(WindowSettings, ReachTheLine)
     host.settings.interfaceName = c.interfaceName;
     termios during{};
 
-    Receive({}, [&](RecordingHost& h) {
+    Receive(Bytes{}, [&](RecordingHost& h) {
         if (IsWaitingForSender(h.status)) {
             during = line.ReceiverSettings();
             h.running = false;

@@ -152,7 +152,7 @@ protected:
     bool Exclusive() const
     {
         int exclusive = 0;
-        ioctl(line.slave, TIOCGEXCL, &exclusive);
+        ioctl(line.Slave(), TIOCGEXCL, &exclusive);
         return exclusive != 0;
     }
 
@@ -244,7 +244,7 @@ TEST_F(SerialLinkOnPty, HoldsThePortAloneUntilClosed)
 // Exclusivity another program set is its own, and stays after our Close.
 TEST_F(SerialLinkOnPty, LeavesAnotherProgramsExclusivityInPlace)
 {
-    ASSERT_EQ(ioctl(line.slave, TIOCEXCL), 0);
+    ASSERT_EQ(ioctl(line.Slave(), TIOCEXCL), 0);
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can open a port another program holds exclusively";
     CSerialLink link;

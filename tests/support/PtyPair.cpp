@@ -1,5 +1,7 @@
 #include "PtyPair.h"
 
+#include "DescriptorIo.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,9 +16,11 @@
 
 namespace {
 
-std::string MakeTempFolder()
+constexpr int RecheckMilliseconds = 10;
+
+std::string MakeTempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavinel-test-XXXXXX").string();
+    std::string pattern = (base / "tavinel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     return pattern;
@@ -32,7 +36,7 @@ std::vector<unsigned char> ReadAvailable(int descriptor, size_t atLeast)
     fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
     unsigned char buffer[4096];
     for (;;) {
-        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        const ssize_t got = ReadSome(descriptor, buffer, sizeof buffer);
         if (got > 0) {
             bytes.insert(bytes.end(), buffer, buffer + got);
             continue;
@@ -50,72 +54,77 @@ std::vector<unsigned char> ReadAvailable(int descriptor, size_t atLeast)
 
 PtyPair::PtyPair(ReceiverSide side)
 {
+    int masterEnd = -1;
+    int slaveEnd = -1;
     char name[256];
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+    if (openpty(&masterEnd, &slaveEnd, name, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
+    master.Reset(masterEnd);
+    slave.Reset(slaveEnd);
     slavePath = name;
     // The master transforms nothing from the start. Non-blocking, so that a
-    // receiver that stopped reading never blocks a test.
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // receiver that stopped reading never blocks a test. Neither end goes to
+    // a program a test starts: its copy would keep the line from hanging up.
+    fcntl(Master(), F_SETFL, fcntl(Master(), F_GETFL) | O_NONBLOCK);
+    fcntl(Master(), F_SETFD, FD_CLOEXEC);
+    fcntl(Slave(), F_SETFD, FD_CLOEXEC);
     if (side == ReceiverSide::Raw)
         MakeReceiverRaw();
 }
 
-PtyPair::~PtyPair()
+bool PtyPair::Send(const std::vector<unsigned char>& bytes)
 {
-    HangUp();
-    if (slave >= 0)
-        close(slave);
+    const std::atomic<bool> never = false;
+    if (Send(bytes.data(), bytes.size(), never) != bytes.size())
+        throw std::runtime_error("write to the pseudo-terminal failed");
+    return true;
 }
 
-bool PtyPair::Send(const std::vector<unsigned char>& bytes, const std::atomic<bool>* giveUp)
+size_t PtyPair::Send(const unsigned char* bytes, size_t count, const std::atomic<bool>& giveUp)
 {
-    constexpr int RecheckMilliseconds = 10;
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        if (giveUp && *giveUp)
-            return false;
-        const ssize_t written = write(master, bytes.data() + sent, bytes.size() - sent);
-        if (written > 0) {
-            sent += static_cast<size_t>(written);
-            continue;
-        }
-        if (errno != EAGAIN && errno != EINTR)
-            throw std::runtime_error("write to the pseudo-terminal failed");
-        pollfd line{master, POLLOUT, 0};
-        poll(&line, 1, giveUp ? RecheckMilliseconds : -1);
-    }
-    return true;
+    return WriteAll(Master(), bytes, count, [&] {
+        pollfd line{Master(), POLLOUT, 0};
+        poll(&line, 1, RecheckMilliseconds);
+        return !giveUp;
+    });
 }
 
 void PtyPair::HangUp()
 {
-    if (master >= 0)
-        close(master);
-    master = -1;
+    CollectEcho();
+    master.Reset();
+}
+
+void PtyPair::CollectEcho()
+{
+    if (!master.IsOpen())
+        return;
+    const std::vector<unsigned char> arrived = ReadAvailable(Master(), 0);
+    const std::lock_guard<std::mutex> hold(echoLock);
+    echoed.insert(echoed.end(), arrived.begin(), arrived.end());
 }
 
 void PtyPair::ReleaseReceiverSide()
 {
-    if (slave >= 0)
-        close(slave);
-    slave = -1;
+    slave.Reset();
 }
 
 std::vector<unsigned char> PtyPair::EchoedBack()
 {
-    return ReadAvailable(master, 0);
+    CollectEcho();
+    const std::lock_guard<std::mutex> hold(echoLock);
+    return echoed;
 }
 
 std::vector<unsigned char> PtyPair::UnreadAtReceiver(size_t atLeast)
 {
-    return ReadAvailable(slave, atLeast);
+    return ReadAvailable(Slave(), atLeast);
 }
 
 termios PtyPair::ReceiverSettings() const
 {
     termios settings{};
-    tcgetattr(slave, &settings);
+    tcgetattr(Slave(), &settings);
     return settings;
 }
 
@@ -123,7 +132,7 @@ void PtyPair::MakeReceiverRaw()
 {
     termios raw = ReceiverSettings();
     cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    tcsetattr(Slave(), TCSANOW, &raw);
 }
 
 TempPortMap::TempPortMap() : folder(MakeTempFolder()), configHome("XDG_CONFIG_HOME", folder)
@@ -151,6 +160,8 @@ void TempPortMap::Point(const std::string& comName, const std::string& target)
 }
 
 TempFolder::TempFolder() : folder(MakeTempFolder()) {}
+
+TempFolder::TempFolder(const std::string& base) : folder(MakeTempFolder(base)) {}
 
 TempFolder::~TempFolder()
 {

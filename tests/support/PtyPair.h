@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FileDescriptor.h"
 #include "ScopedEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <termios.h>
 #include <vector>
@@ -22,23 +25,27 @@ enum class ReceiverSide {
 class PtyPair {
 public:
     explicit PtyPair(ReceiverSide side = ReceiverSide::Raw);
-    PtyPair(const PtyPair&) = delete;
-    PtyPair& operator=(const PtyPair&) = delete;
-    ~PtyPair();
 
     const std::string& SlavePath() const { return slavePath; }
+    int Master() const { return master.Get(); }
+    int Slave() const { return slave.Get(); }
+    bool HungUp() const { return !master.IsOpen(); }
 
     // Writes everything to the line, as the sender would, waiting for room
-    // while the receiver does not read. Gives up, returning false, once
-    // `giveUp` is set.
-    bool Send(const std::vector<unsigned char>& bytes,
-              const std::atomic<bool>* giveUp = nullptr);
+    // while the receiver does not read. True once every byte went.
+    bool Send(const std::vector<unsigned char>& bytes);
+    // The same from a sender's own thread: gives up once `giveUp` is set.
+    // Returns how many bytes went.
+    size_t Send(const unsigned char* bytes, size_t count, const std::atomic<bool>& giveUp);
     // Closes the sender's side: the line hangs up.
     void HangUp();
     // Lets go of the receiver's side, so that a program in another process
     // can have the line alone: a reception refuses a port someone else holds.
     // Bytes sent from then on wait until the program opens the line.
     void ReleaseReceiverSide();
+    // Takes what the receiver wrote back towards the sender so far and keeps
+    // it, so that a sender's thread may look while it sends.
+    void CollectEcho();
     // Bytes the receiver wrote back towards the sender (there must be none).
     std::vector<unsigned char> EchoedBack();
     // Bytes waiting, unread, at the receiver's side: waits for `atLeast` of
@@ -50,11 +57,12 @@ public:
     termios ReceiverSettings() const;
     void MakeReceiverRaw();
 
-    int master = -1;
-    int slave = -1;
-
 private:
+    FileDescriptor master;
+    FileDescriptor slave;
     std::string slavePath;
+    std::mutex echoLock;
+    std::vector<unsigned char> echoed;
 };
 
 // A temporary XDG_CONFIG_HOME whose port map points COMn at a path.
@@ -78,6 +86,8 @@ private:
 class TempFolder {
 public:
     TempFolder();
+    // In `base` rather than the system's temporary folder.
+    explicit TempFolder(const std::string& base);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();
@@ -92,3 +102,17 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 // A deterministic run of bytes covering every byte value.
 std::vector<unsigned char> PatternBytes(size_t count, unsigned seed = 1);
+
+inline std::vector<unsigned char> Joined(std::vector<unsigned char> first,
+                                         const std::vector<unsigned char>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// True when `prefix` is where `whole` starts.
+inline bool IsPrefixOf(const std::vector<unsigned char>& prefix,
+                       const std::vector<unsigned char>& whole)
+{
+    return prefix.size() <= whole.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
+}

@@ -259,9 +259,9 @@ TEST_F(PortCommand, TellsAUserWithoutTheRightWhichGroupToJoin)
     const group* dialout = getgrnam("dialout");
     if (geteuid() != 0 || !dialout)
         GTEST_SKIP() << "needs root, to hand the device to the group dialout and to become nobody";
-    ASSERT_EQ(fchown(adapterLine.slave, 0, dialout->gr_gid), 0);
-    ASSERT_EQ(fchmod(adapterLine.slave, 0660), 0);
-    ASSERT_EQ(fchmod(builtInLine.slave, 0600), 0);
+    ASSERT_EQ(fchown(adapterLine.Slave(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(fchmod(adapterLine.Slave(), 0660), 0);
+    ASSERT_EQ(fchmod(builtInLine.Slave(), 0600), 0);
     ASSERT_EQ(chmod(machine.Root().c_str(), 0755), 0);
 
     int ends[2];

@@ -1,4 +1,4 @@
-#include "Framing.h"
+#include "TestFramer.h"
 #include "PtyPair.h"
 #include "Sha256.h"
 #include "ToolProcess.h"
@@ -23,13 +23,10 @@ bool Contains(const std::string& text, const std::string& part)
 
 std::vector<unsigned char> Framed(const char* release, const std::vector<unsigned char>& data)
 {
-    if (std::strcmp(release, "1.8") == 0)
-        return Framed18(data);
-    std::vector<unsigned char> bytes{0x5A};
-    if (std::strcmp(release, "1.6") == 0)
-        bytes.push_back(0xA5);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
+    const ProtocolVariant variant = std::strcmp(release, "1.8") == 0 ? ProtocolVariant::Tavinel18
+        : std::strcmp(release, "1.7") == 0                           ? ProtocolVariant::Tavinel17
+                                                                     : ProtocolVariant::Tavinel16;
+    return Joined(TestFraming(variant, static_cast<uint32_t>(data.size())), data);
 }
 
 std::string DigestOf(const std::vector<unsigned char>& data)
@@ -316,7 +313,7 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
         line.ReleaseReceiverSide();
         PtyPair terminal;
         ToolProcess::Setup setup;
-        setup.errorDescriptor = terminal.slave;
+        setup.errorDescriptor = terminal.Slave();
         ToolProcess shown(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
                                             folder.Path("terminal")}, setup);
         ASSERT_TRUE(line.Send(Framed18(data)));

@@ -133,7 +133,7 @@ TEST_F(SenderCommandTest, EachFailureExitsWithOneAndSaysWhat)
     TempPortMap portMap;
     portMap.Point("COM3", folder.Path("unplugged-adapter"));
     PtyPair busyLine;
-    ASSERT_EQ(flock(busyLine.slave, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(flock(busyLine.Slave(), LOCK_EX | LOCK_NB), 0);
     PtyPair freeLine;
     // Permissions are looked at as "nobody" when the tests run as root.
     chmod(folder.Path("").c_str(), 0755);
@@ -178,8 +178,8 @@ TEST_F(SenderCommandTest, EachFailureExitsWithOneAndSaysWhat)
         EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
         EXPECT_TRUE(result.output.empty()) << result.output;
     }
-    EXPECT_TRUE(NothingArrives(freeLine.master));
-    EXPECT_TRUE(NothingArrives(busyLine.master));
+    EXPECT_TRUE(NothingArrives(freeLine.Master()));
+    EXPECT_TRUE(NothingArrives(busyLine.Master()));
 }
 
 struct WireCase {
@@ -208,7 +208,7 @@ TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
 
         const size_t framing = c.leadingBytes + (c.counted ? 4 : 0);
         const std::string wire = ReadUntil(
-            line.master, [&](const std::string& bytes) { return bytes.size() >= framing + data.size(); });
+            line.Master(), [&](const std::string& bytes) { return bytes.size() >= framing + data.size(); });
         ASSERT_EQ(wire.size(), framing + data.size());
         if (c.counted) {
             EXPECT_EQ(wire.substr(c.leadingBytes, 4), std::string("\xBC\x02\x00\x00", 4));
@@ -258,13 +258,13 @@ TEST_F(SenderCommandTest, DrawsAProgressLineAsWideAsTheTerminal)
         winsize size{};
         size.ws_col = c.columns;
         size.ws_row = 24;
-        ASSERT_EQ(ioctl(terminal.master, TIOCSWINSZ, &size), 0);
+        ASSERT_EQ(ioctl(terminal.Master(), TIOCSWINSZ, &size), 0);
         ToolProcess::Setup setup;
-        setup.errorDescriptor = terminal.slave;
+        setup.errorDescriptor = terminal.Slave();
         ToolProcess sender(SenderProgram, {"--release", "1.8", "--port", line.SlavePath(), data}, setup);
         EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
         const std::string drawn = ReadUntil(
-            terminal.master, [](const std::string& text) { return Contains(text, "100%") && Contains(text, "\n"); });
+            terminal.Master(), [](const std::string& text) { return Contains(text, "100%") && Contains(text, "\n"); });
 
         const std::vector<std::string> lines = DrawnLines(drawn);
         ASSERT_FALSE(lines.empty()) << drawn;

@@ -1,8 +1,23 @@
 #include "SenderFraming.h"
+#include "TestFramer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The simulator frames as the tests' own framer does, with its leading 0x55.
+TEST(FramingHeader, IsEachReleasesFraming)
+{
+    const std::vector<unsigned char> leading{0x55, 0x55};
+    for (const ProtocolVariant release :
+         {ProtocolVariant::Tavinel18, ProtocolVariant::Tavinel17, ProtocolVariant::Tavinel16}) {
+        for (const uint32_t count : {0u, 3000u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(std::string(FramingOf(release).number) + ", count " + std::to_string(count));
+            EXPECT_EQ(FramingHeader(release, count), TestFraming(release, count, leading));
+            EXPECT_EQ(TransferLength(release, count), TestFraming(release, count).size() + count);
+        }
+    }
+}
 
 struct SizeCase {
     const char* name;
