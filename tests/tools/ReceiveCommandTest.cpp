@@ -210,6 +210,23 @@ TEST_F(ReceiveCommandTest, RepeatReceivesFileAfterFileWithoutOverwriting)
     EXPECT_TRUE(Contains(receiver.Errors(), "stopped by SIGTERM")) << receiver.Errors();
 }
 
+// With --repeat a busy port is waited for, said once, and the wait's time-out
+// still counts through the tries; the names taken for each try are given back.
+TEST_F(ReceiveCommandTest, RepeatWaitsForABusyPortUntilTheWaitTimeout)
+{
+    PtyPair line;
+    const ToolResult waited = RunTool(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
+                                                        "--wait-timeout", "2", "--repeat",
+                                                        folder.Path("busy-{n}.bin")});
+    EXPECT_EQ(waited.exitCode, 4);
+    EXPECT_TRUE(Contains(waited.errors, "est occupe par un autre programme")) << waited.errors;
+    const size_t said = waited.errors.find("Trying again every second.");
+    ASSERT_NE(said, std::string::npos) << waited.errors;
+    EXPECT_EQ(waited.errors.find("Trying again every second.", said + 1), std::string::npos) << waited.errors;
+    EXPECT_TRUE(Contains(waited.errors, "no sender started within 2 s")) << waited.errors;
+    EXPECT_FALSE(fs::exists(folder.Path("busy-1.bin")));
+}
+
 // A line that goes away mid-file: an error for one file; with --repeat the
 // file is reported incomplete and the port waited for again.
 TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)

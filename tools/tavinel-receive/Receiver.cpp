@@ -109,8 +109,10 @@ public:
         if (!FolderWritable())
             return ReceiveFailed;
         uint64_t number = 1;
+        // Each file's wait for its sender starts when the one before ended,
+        // and goes on through every try of an absent or busy port.
+        std::optional<Clock::time_point> deadline = WaitDeadline();
         for (;;) {
-            const std::optional<Clock::time_point> deadline = WaitDeadline();
             if (const std::optional<int> ended = WaitForPort(deadline))
                 return *ended;
             const uint64_t tried = number;
@@ -142,6 +144,7 @@ public:
                 GiveBackUnusedFile(*file);
             if (!GoesOn(result.ending))
                 return ExitCodeOf(result.ending);
+            deadline = WaitDeadline();
         }
     }
 
