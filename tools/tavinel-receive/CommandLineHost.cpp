@@ -62,6 +62,7 @@ void CommandLineHost::SetStatusText(const std::string& text)
         display.Line(text);
 }
 
+// The count a 1.8 sender sent shows in the progress line and the summary.
 void CommandLineHost::SetByteCountText(const std::string&) {}
 
 void CommandLineHost::SetProgressRange(uint32_t upper)
