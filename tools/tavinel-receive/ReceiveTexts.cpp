@@ -56,7 +56,7 @@ std::string Usage()
 {
     return
         "Usage: tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] FILE\n"
-        "       tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] --repeat PATTERN\n"
+        "  or:  tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] --repeat PATTERN\n"
         "\n"
         "Receives a file from a Tavinel sender on a serial port, without a desktop,\n"
         "the way the Tavinel Receiver window does: same port map, same framing, same\n"
