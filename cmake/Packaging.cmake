@@ -33,8 +33,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "115200 bps, FXI or SB 87 interface) from a Tavinel sender, release 1.8, 1.7\n"
     "or 1.6, and writes its data bytes, exactly, to a file on disk.\n"
     "The package also holds tavinel-send, a sender simulator that sends a file\n"
-    "the way each release frames it, through a cable or to a local receiver, and\n"
-    "tavinel-port, which lists the serial devices and points COM1 to COM4 at them.")
+    "the way each release frames it, through a cable or to a local receiver,\n"
+    "tavinel-port, which lists the serial devices and points COM1 to COM4 at them,\n"
+    "and tavinel-receive, the same reception without a desktop, for scripts and\n"
+    "for an unattended drop folder run by systemd.")
 # Stripped by StripForDebian.cmake rather than CPACK_STRIP_FILES, whose plain
 # `strip` leaves sections that Debian drops.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripForDebian.cmake)

@@ -14,7 +14,7 @@ source_dir=$4
 verdict=$5
 
 app_id=org.tavinel.receiver
-tools=(tavinel-send tavinel-port)
+tools=(tavinel-send tavinel-port tavinel-receive)
 
 scratch=$(mktemp -d)
 receiver=
@@ -51,7 +51,7 @@ echo "Checking the control fields"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 declared=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libssl3; do
     grep -qxF "$dependency" <<<"$declared" || fail "Depends does not name $dependency"
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == qt6-translations-l10n ]] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
@@ -66,6 +66,8 @@ for file in copyright changelog.gz; do
     [[ -f $root/usr/share/doc/tavinel/$file ]] || fail "usr/share/doc/tavinel/$file missing"
 done
 [[ -f $root/usr/share/applications/$app_id.desktop ]] || fail "desktop entry $app_id.desktop missing"
+# Where systemctl --user finds the drop-folder unit.
+[[ -f "$root/usr/lib/systemd/user/tavinel-receive@.service" ]] || fail "the unit tavinel-receive@.service missing"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 [[ -f $metainfo ]] || fail "metainfo missing"
 
