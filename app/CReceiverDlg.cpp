@@ -11,6 +11,7 @@
 #include "ReleaseFraming.h"
 #include "RunReception.h"
 #include "StringTable.h"
+#include "WindowMenu.h"
 
 #include <QCloseEvent>
 #include <QAbstractItemView>
@@ -20,15 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyleHints>
 #include <algorithm>
-#include <climits>
 #include <iostream>
 
 namespace {
@@ -104,32 +102,18 @@ void CReceiverDlg::ConnectHandlers()
     connect(fileButton, &QPushButton::clicked, this, &CReceiverDlg::OnChooseFileClicked);
     connect(variantList, &QComboBox::currentIndexChanged, this, &CReceiverDlg::OnVariantChanged);
     connect(aboutButton, &QPushButton::clicked, this, &CReceiverDlg::OpenAboutBox);
-    auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(menuKey, &QShortcut::activated, this, [this] { ShowWindowMenu(mapToGlobal(QPoint(0, 0))); });
 }
 
 void CReceiverDlg::BuildWindowMenu()
 {
-    windowMenu = new QMenu(this);
-    AddWindowMenuItem(ReceiverText::Minimise, WindowCommand::Minimise);
-    AddWindowMenuItem(ReceiverText::Close, WindowCommand::Close)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    windowMenu = new WindowMenu(*this, [this](int command) { OnSysCommand(command); });
+    windowMenu->AddEntry(ReceiverText::Minimise, WindowCommand::Minimise);
+    windowMenu->AddEntry(ReceiverText::Close, WindowCommand::Close, QKeySequence(Qt::ALT | Qt::Key_F4));
     const QString aboutEntry = LoadResourceString(StringId::AboutEntry);
     if (aboutEntry.isEmpty())
         return;
-    windowMenu->addSeparator();
-    AddWindowMenuItem(aboutEntry, WindowCommand::About);
-}
-
-QAction* CReceiverDlg::AddWindowMenuItem(const QString& text, int command)
-{
-    QAction* item = windowMenu->addAction(text, this, [this, command] { OnSysCommand(command); });
-    addAction(item);
-    return item;
-}
-
-void CReceiverDlg::ShowWindowMenu(const QPoint& where)
-{
-    windowMenu->exec(where);
+    windowMenu->AddSeparator();
+    windowMenu->AddEntry(aboutEntry, WindowCommand::About);
 }
 
 void CReceiverDlg::OnSysCommand(int command)
@@ -150,7 +134,7 @@ void CReceiverDlg::OpenAboutBox()
 
 void CReceiverDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    ShowWindowMenu(event->globalPos());
+    windowMenu->ShowAt(event->globalPos());
 }
 
 void CReceiverDlg::OnInitDialog()
@@ -299,17 +283,12 @@ void CReceiverDlg::SetByteCountText(const std::string& text)
 
 void CReceiverDlg::SetProgressRange(uint32_t upper)
 {
-    display->Flush();
-    progressShift = 0;
-    while ((upper >> progressShift) > static_cast<uint32_t>(INT_MAX))
-        ++progressShift;
-    // A range of 0 to 0 would make the bar a busy indicator.
-    progress->setRange(0, std::max(1, static_cast<int>(upper >> progressShift)));
+    display->SetRange(upper);
 }
 
 void CReceiverDlg::SetProgressPosition(uint32_t position)
 {
-    display->SetPosition(static_cast<int>(position >> progressShift));
+    display->SetPosition(position);
 }
 
 void CReceiverDlg::DrainMessages()

@@ -20,7 +20,7 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMenu;
+class WindowMenu;
 class QProgressBar;
 class QPushButton;
 
@@ -80,8 +80,6 @@ private:
     ProtocolVariant CurrentVariant() const;
     void SelectSpeed(uint32_t bitsPerSecond);
     void BuildWindowMenu();
-    QAction* AddWindowMenuItem(const QString& text, int command);
-    void ShowWindowMenu(const QPoint& where);
     void OpenAboutBox();
     void ConnectHandlers();
     void OnInitDialog();
@@ -115,9 +113,8 @@ private:
     // Takes the reception's bytes off the line whenever the event loop runs,
     // from the moment the reception is ready for them to its reset.
     std::unique_ptr<LineWatch> lineWatch;
-    // Linux desktops keep their window menus to themselves: this one stands
-    // in for the system menu, with the About entry added to it.
-    QMenu* windowMenu = nullptr;
+    // The system menu's stand-in, with the About entry added to it.
+    WindowMenu* windowMenu = nullptr;
 
     // True while RunReception is on the call stack: its drains run handlers,
     // and a click there must never start a second reception on the one link.
@@ -125,7 +122,4 @@ private:
     // Since the Stop click that ended the last reception; invalid from the
     // start of the next one.
     QElapsedTimer sinceStopClick;
-    // The progress bar counts in int; counts above that are shown halved
-    // as often as needed.
-    int progressShift = 0;
 };

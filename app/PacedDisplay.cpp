@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
+#include <climits>
 
 namespace {
 constexpr int FrameMilliseconds = 40;
@@ -21,9 +23,19 @@ void PacedDisplay::SetText(const QString& newText)
     ShowWhenDue();
 }
 
-void PacedDisplay::SetPosition(int newPosition)
+void PacedDisplay::SetRange(uint32_t upper)
 {
-    position = newPosition;
+    Flush();
+    progressShift = 0;
+    while ((upper >> progressShift) > static_cast<uint32_t>(INT_MAX))
+        ++progressShift;
+    // A range of 0 to 0 would make the bar a busy indicator.
+    progress->setRange(0, std::max(1, static_cast<int>(upper >> progressShift)));
+}
+
+void PacedDisplay::SetPosition(uint32_t newPosition)
+{
+    position = static_cast<int>(newPosition >> progressShift);
     positionWaiting = true;
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 
 class QLabel;
 class QProgressBar;
@@ -17,8 +18,10 @@ public:
     PacedDisplay(QLabel* status, QProgressBar* progress);
 
     void SetText(const QString& text);
+    // The bar's range, from 0 to `upper`, set at once.
+    void SetRange(uint32_t upper);
     // A position comes with the status text that follows it, and shows with it.
-    void SetPosition(int position);
+    void SetPosition(uint32_t position);
     // Shows what waits at once: before a change that bypasses the pacing,
     // and when a reception returns.
     void Flush();
@@ -28,6 +31,9 @@ private:
 
     QLabel* status;
     QProgressBar* progress;
+    // The bar counts in int; counts above that are shown halved as often as
+    // needed.
+    int progressShift = 0;
     QString text;
     int position = 0;
     bool textWaiting = false;

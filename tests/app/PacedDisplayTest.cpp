@@ -42,6 +42,40 @@ private slots:
         QCOMPARE(status.text(), QString("Termine"));
         QCOMPARE(progress.value(), 5);
     }
+
+    // A count of up to 32 bits on a bar that counts in int: the bar's
+    // position keeps the same share of its range.
+    void scalesCountsBeyondTheBarsRange_data()
+    {
+        QTest::addColumn<uint32_t>("upper");
+        QTest::addColumn<uint32_t>("position");
+        QTest::addColumn<int>("shownMaximum");
+        QTest::addColumn<int>("shownPosition");
+        QTest::newRow("within int") << 10000u << 5000u << 10000 << 5000;
+        QTest::newRow("nothing to count") << 0u << 0u << 1 << 0;
+        QTest::newRow("the largest int") << 2147483647u << 2147483647u << 2147483647 << 2147483647;
+        QTest::newRow("just above int") << 2147483648u << 1073741824u << 1073741824 << 536870912;
+        QTest::newRow("the largest count") << 4294967295u << 4294967295u << 2147483647 << 2147483647;
+    }
+
+    void scalesCountsBeyondTheBarsRange()
+    {
+        QFETCH(uint32_t, upper);
+        QFETCH(uint32_t, position);
+        QFETCH(int, shownMaximum);
+        QFETCH(int, shownPosition);
+        QLabel status;
+        QProgressBar progress;
+        PacedDisplay display(&status, &progress);
+
+        display.SetRange(upper);
+        display.SetPosition(position);
+        display.Flush();
+
+        QCOMPARE(progress.minimum(), 0);
+        QCOMPARE(progress.maximum(), shownMaximum);
+        QCOMPARE(progress.value(), shownPosition);
+    }
 };
 
 QTEST_MAIN(PacedDisplayTest)
