@@ -37,9 +37,10 @@ CloseRequestSignals::CloseRequestSignals(QWidget& window) : window(window)
     int ends[2];
     if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
-    readEnd = ends[0];
-    signalPipe = ends[1];
-    notifier = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
+    readEnd.Reset(ends[0]);
+    writeEnd.Reset(ends[1]);
+    signalPipe = writeEnd.Get();
+    notifier = std::make_unique<QSocketNotifier>(readEnd.Get(), QSocketNotifier::Read);
     connect(notifier.get(), &QSocketNotifier::activated, this, &CloseRequestSignals::OnSignalled);
 
     struct sigaction action{};
@@ -52,20 +53,18 @@ CloseRequestSignals::CloseRequestSignals(QWidget& window) : window(window)
 
 CloseRequestSignals::~CloseRequestSignals()
 {
-    if (readEnd < 0)
+    if (!readEnd.IsOpen())
         return;
     for (size_t i = 0; i < std::size(CloseRequestSignalNumbers); ++i)
         sigaction(CloseRequestSignalNumbers[i], &previous[i], nullptr);
     notifier.reset();
-    close(signalPipe);
     signalPipe = -1;
-    close(readEnd);
 }
 
 void CloseRequestSignals::OnSignalled()
 {
     char wakes[64];
-    while (read(readEnd, wakes, sizeof wakes) > 0) {
+    while (read(readEnd.Get(), wakes, sizeof wakes) > 0) {
     }
     // Nobody is there to answer a box or a menu: they close first, so that
     // the reception they hold comes back to its check and the window can end.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <QObject>
 #include <csignal>
 #include <memory>
@@ -27,7 +29,10 @@ private:
     void OnSignalled();
 
     QWidget& window;
-    int readEnd = -1;
+    FileDescriptor readEnd;
+    // The handler writes to it through its number, which it takes before
+    // the end is closed.
+    FileDescriptor writeEnd;
     std::unique_ptr<QSocketNotifier> notifier;
     struct sigaction previous[3]{};
 };
