@@ -4,10 +4,13 @@
 
 namespace {
 
-constexpr int TickMilliseconds = 10;
-// Fewer bytes than this in one look is a trickle: a tick of the fastest
-// serial line brings about 115.
-constexpr size_t TrickleBytes = 1024;
+// Long enough that a trickle costs ten wake-ups a second, short enough that
+// a driver's queue (4 KiB, 350 ms of the fastest serial line) stays far from
+// full.
+constexpr int TickMilliseconds = 100;
+// Below this the line trickles: over five times the fastest serial line,
+// and far below a line that floods.
+constexpr double TrickleBytesPerSecond = 64 * 1024;
 
 } // namespace
 
@@ -21,20 +24,25 @@ LineWatch::LineWatch(int port, LineIntake& intake)
 
 void LineWatch::OnReadable()
 {
-    const bool soonAfterTheLast = sinceTake.isValid() && sinceTake.elapsed() < TickMilliseconds;
-    const size_t taken = intake.Take();
-    sinceTake.start();
-    Follow(soonAfterTheLast && taken < TrickleBytes);
+    Follow(Trickling(intake.Take()));
 }
 
 void LineWatch::OnTick()
 {
     const size_t taken = intake.Take();
-    if (taken > 0)
-        sinceTake.start();
     // A tick that finds nothing hands the line back to the notifier, so
     // that a silent line costs no wake-up at all.
-    Follow(taken > 0 && taken < TrickleBytes);
+    Follow(taken > 0 && Trickling(taken));
+}
+
+// Whether `taken` bytes since the last take make a trickle; the first take
+// never does.
+bool LineWatch::Trickling(size_t taken)
+{
+    const double seconds = sinceTake.isValid() ? sinceTake.nsecsElapsed() / 1e9 : 0;
+    const bool trickling = static_cast<double>(taken) < TrickleBytesPerSecond * seconds;
+    sinceTake.start();
+    return trickling;
 }
 
 // The notifier or the timer looks at the line, never both, and neither once

@@ -11,10 +11,10 @@ class LineIntake;
 // loop runs, the loops of boxes and menus opened meanwhile included, until
 // the intake wants nothing more. The port's notifier fires only for a line
 // that has bytes or has hung up, and each firing takes what is there or ends
-// the watch, so no loop can spin on it. While bytes trickle in, a short
-// timer looks at the line instead, so that a byte every millisecond costs
-// about a hundred wake-ups a second rather than a thousand; the window's own
-// events (Stop, a close request) still wake the loop at once.
+// the watch, so no loop can spin on it. While bytes trickle in, a timer looks
+// at the line instead, so that a chunk every millisecond costs ten wake-ups a
+// second rather than a thousand; the window's own events (Stop, a close
+// request) still wake the loop at once.
 class LineWatch : public QObject {
 public:
     LineWatch(int port, LineIntake& intake);
@@ -22,6 +22,7 @@ public:
 private:
     void OnReadable();
     void OnTick();
+    bool Trickling(size_t taken);
     void Follow(bool trickling);
 
     LineIntake& intake;

@@ -6,7 +6,7 @@
 #include <climits>
 
 namespace {
-constexpr int FrameMilliseconds = 40;
+constexpr int FrameMilliseconds = 250;
 }
 
 PacedDisplay::PacedDisplay(QLabel* status, QProgressBar* progress)

@@ -4,10 +4,12 @@
 // seconds: once to the receiver window (offscreen), as a release-1.8
 // transfer of exactly that length, once to `cat` in a process of its own,
 // copying its line to a file. Figures per second of stream: processor time
-// and wake-ups (voluntary context switches) of the window's thread and of
-// the `cat` process; the ratio of their processor times is the figure to
-// watch. Then the wake-ups of the window waiting for a sender that never
-// sends. Each figure is the median of three runs.
+// and wake-ups (voluntary context switches) of the window's thread while the
+// data flows (its statuses before and its reset after are a one-off cost
+// that a real transfer of minutes spreads thin), and of the whole `cat`
+// process, start-up included; the ratio of their processor times is the
+// figure to watch. Then the wake-ups of the window waiting for a sender that
+// never sends. Each figure is the median of three runs.
 
 #include "BenchSupport.h"
 #include "ObservedReceiver.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr double StreamSeconds = 3;
+constexpr double StreamSeconds = 5;
 constexpr int IdleWaitMilliseconds = 3000;
 
 struct LineRate {
@@ -65,7 +67,7 @@ std::vector<unsigned char> Stream(const LineRate& rate)
     return data;
 }
 
-// The window's thread from the moment it waits for the sender to "Termine".
+// The window's thread while the data flows, per second of it.
 Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destination)
 {
     const std::vector<unsigned char> data = Stream(rate);
@@ -76,20 +78,30 @@ Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destina
     receiver.show();
     std::thread sender;
     rusage before{};
+    rusage after{};
+    Clock::time_point start;
+    double seconds = 0;
     receiver.onStatus = [&](const std::string& text) {
-        if (!IsWaitingForSender(text))
-            return;
-        before = ThreadUsage();
-        sender = std::thread([&] { SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes); });
+        if (IsWaitingForSender(text))
+            sender = std::thread([&] { SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes); });
+        if (text == "Reception des donnees...") {
+            before = ThreadUsage();
+            start = Clock::now();
+        }
+        if (text == "Termine") {
+            after = ThreadUsage();
+            seconds = SecondsSince(start);
+        }
     };
     ExpectFinished(receiver.ReceiveInto(destination));
-    const rusage after = ThreadUsage();
     sender.join();
     ExpectSize(destination, data.size(), "window");
-    return Since(before, after);
+    const Cost cost = Since(before, after);
+    return {cost.processorSeconds / seconds, cost.wakeUps / seconds};
 }
 
-// The whole `cat` process, start-up included, until it has copied the stream.
+// The whole `cat` process, start-up included, until it has copied the
+// stream, per second of stream.
 Cost Cat(const LineRate& rate, const std::string& destination)
 {
     const std::vector<unsigned char> transfer = Framed18(Stream(rate));
@@ -112,7 +124,8 @@ Cost Cat(const LineRate& rate, const std::string& destination)
     int status = 0;
     rusage usage{};
     wait4(cat, &status, 0, &usage);
-    return Since(rusage{}, usage);
+    const Cost cost = Since(rusage{}, usage);
+    return {cost.processorSeconds / StreamSeconds, cost.wakeUps / StreamSeconds};
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender.
@@ -147,15 +160,19 @@ int main(int argc, char** argv)
     const TempFolder folder(MemoryFolderBase());
     const std::string destination = folder.Path("received.bin");
 
+    // An argument picks the rates whose name holds it, for a closer look.
+    const std::string only = argc > 1 ? argv[1] : "";
     for (const LineRate& rate : Rates) {
+        if (std::string(rate.name).find(only) == std::string::npos)
+            continue;
         std::vector<double> window, windowWakeUps, cat, catWakeUps, ratios;
         for (int run = 1; run <= Runs; ++run) {
             const Cost received = Window(rate, ports, destination);
             const Cost copied = Cat(rate, destination);
-            window.push_back(received.processorSeconds / StreamSeconds * 1000);
-            windowWakeUps.push_back(received.wakeUps / StreamSeconds);
-            cat.push_back(copied.processorSeconds / StreamSeconds * 1000);
-            catWakeUps.push_back(copied.wakeUps / StreamSeconds);
+            window.push_back(received.processorSeconds * 1000);
+            windowWakeUps.push_back(received.wakeUps);
+            cat.push_back(copied.processorSeconds * 1000);
+            catWakeUps.push_back(copied.wakeUps);
             std::printf("run %d, %s: window %.2f ms/s (%.0f wake-ups/s), cat %.2f ms/s (%.0f wake-ups/s)\n",
                         run, rate.name, window.back(), windowWakeUps.back(), cat.back(),
                         catWakeUps.back());

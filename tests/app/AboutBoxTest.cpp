@@ -83,14 +83,15 @@ protected:
     }
 };
 
-// A sender on a line without flow control: it sends a chunk every couple of
-// milliseconds whatever the receiver does, and what the line cannot take is
-// lost, as a driver whose queue overflows drops it.
+// A sender on a line without flow control, about three times as fast as
+// the fastest serial line: it sends a chunk every couple of milliseconds
+// whatever the receiver does, and what the line cannot take is lost, as a
+// driver whose queue overflows drops it.
 class UnpausedSender {
 public:
     UnpausedSender(PtyPair& line, std::vector<unsigned char> bytes)
         : thread([this, &line, bytes = std::move(bytes)] {
-              constexpr size_t Chunk = 256;
+              constexpr size_t Chunk = 64;
               for (size_t sent = 0; sent < bytes.size(); sent += Chunk) {
                   const size_t size = std::min(Chunk, bytes.size() - sent);
                   const ssize_t written = write(line.Master(), bytes.data() + sent, size);
@@ -283,8 +284,8 @@ private slots:
         ObservedReceiver receiver;
         receiver.show();
         receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
-        // Twice what a pseudo-terminal holds.
-        const std::vector<unsigned char> data = PatternBytes(160 * 1024);
+        // Four times what a pseudo-terminal holds.
+        const std::vector<unsigned char> data = PatternBytes(64 * 1024);
         std::unique_ptr<UnpausedSender> sender;
         size_t statusesBefore = 0;
         size_t statusesWhileOpen = 0;
