@@ -4,6 +4,7 @@
 #include "PortMapEntryLink.h"
 #include "PortTexts.h"
 #include "SerialDevices.h"
+#include "ToolTexts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,11 +38,11 @@ public:
                 return ExitSuccess;
             }
             if (word == "--version") {
-                out << PortText::Version();
+                out << ToolText::Version(PortText::Program);
                 return ExitSuccess;
             }
             if (word.size() > 1 && word[0] == '-')
-                return Refuse(PortText::UnknownOption(word));
+                return Refuse(ToolText::UnknownOption(word));
         }
         if (arguments.empty())
             return Refuse(PortText::NoCommand());
@@ -67,13 +68,13 @@ public:
 private:
     int Refuse(const std::string& message)
     {
-        err << PortText::Error(message) << '\n' << PortText::TryHelp() << '\n';
+        err << ToolText::Refusal(PortText::Program, message);
         return ExitUsage;
     }
 
     int Fail(const std::string& message)
     {
-        err << PortText::Error(message) << '\n';
+        err << ToolText::Error(PortText::Program, message) << '\n';
         return ExitFailure;
     }
 

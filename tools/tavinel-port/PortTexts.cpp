@@ -1,13 +1,10 @@
 #include "PortTexts.h"
 
-#include "ProjectVersion.h"
+#include "ToolTexts.h"
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using ToolText::Quoted;
 
 std::string Joined(const std::vector<std::string>& words)
 {
@@ -62,21 +59,6 @@ std::string Usage()
         "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
 }
 
-std::string Version()
-{
-    return ProjectVersion::VersionLine("tavinel-port") + "\n";
-}
-
-std::string TryHelp()
-{
-    return "Try 'tavinel-port --help'.";
-}
-
-std::string Error(const std::string& message)
-{
-    return "tavinel-port: " + message;
-}
-
 std::string NoCommand()
 {
     return "no command: use list, map, unmap or show";
@@ -85,11 +67,6 @@ std::string NoCommand()
 std::string UnknownCommand(const std::string& word)
 {
     return "unknown command " + Quoted(word) + ": use list, map, unmap or show";
-}
-
-std::string UnknownOption(const std::string& word)
-{
-    return "unknown option " + Quoted(word);
 }
 
 std::string WrongArgumentCount(const std::string& command)

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-// Everything tavinel-port tells its user, in one place.
+// Everything tavinel-port tells its user but what every tool says alike,
+// which is in ToolTexts.h.
 namespace PortText {
 
+// The name it goes by in its messages.
+constexpr const char* Program = "tavinel-port";
+
 std::string Usage();
-std::string Version();
-std::string TryHelp();
-// A failure or a refused command line as the user reads it.
-std::string Error(const std::string& message);
 
 // Refused command lines.
 std::string NoCommand();
 std::string UnknownCommand(const std::string& word);
-std::string UnknownOption(const std::string& word);
 std::string WrongArgumentCount(const std::string& command);
 std::string BadComName(const std::string& word);
 

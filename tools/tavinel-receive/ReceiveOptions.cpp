@@ -1,9 +1,11 @@
 #include "ReceiveOptions.h"
 
 #include "ByteCountReading.h"
+#include "CommandLine.h"
 #include "FileNamePattern.h"
 #include "ReceiveTexts.h"
 #include "ReleaseFraming.h"
+#include "ToolTexts.h"
 
 #include <array>
 #include <getopt.h>
@@ -73,7 +75,7 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case ReleaseOption: {
         const std::optional<ProtocolVariant> variant = VariantNumbered(value);
         if (!variant)
-            return ReceiveText::UnknownRelease(value);
+            return ToolText::UnknownRelease(value);
         settings.variant = *variant;
         reading.releaseGiven = true;
         return {};
@@ -96,14 +98,14 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case SpeedOption: {
         const std::optional<int> speedIndex = SpeedIndexFromText(value);
         if (!speedIndex)
-            return ReceiveText::BadSpeed(value);
+            return ToolText::BadSpeed(value);
         settings.speedIndex = *speedIndex;
         reading.speedText = value;
         return {};
     }
     case InterfaceOption:
         settings.interfaceName = value;
-        return IsInterfaceName(value) ? std::string() : ReceiveText::BadInterface(value);
+        return IsInterfaceName(value) ? std::string() : ToolText::BadInterface(value);
     case WaitTimeoutOption:
         reading.options.waitTimeout = SecondsFromText(value);
         return reading.options.waitTimeout ? std::string() : ReceiveText::BadSeconds("--wait-timeout", value);
@@ -130,7 +132,7 @@ std::string CheckCombination(Reading& reading, int fileCount)
     ReceiveOptions& options = reading.options;
     ReceptionSettings& settings = options.settings;
     if (!reading.releaseGiven)
-        return ReceiveText::MissingRelease();
+        return ToolText::MissingRelease();
     const ReleaseFraming& framing = FramingOf(settings.variant);
     if (framing.countFollows && reading.countGiven)
         return ReceiveText::CountSent(framing.number);
@@ -155,27 +157,12 @@ std::string CheckCombination(Reading& reading, int fileCount)
 
 ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words{"tavinel-receive"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     Reading reading;
-    optind = 0; // 0, not 1: makes glibc start a fresh scan
-    opterr = 0;
-    const int argc = static_cast<int>(words.size());
-    int code;
-    while ((code = getopt_long(argc, argv.data(), ":h", LongOptions.data(), nullptr)) != -1) {
-        if (code == ':')
-            return Refuse(ReceiveText::MissingValue(argv[optind - 1]));
-        if (code == '?')
-            return Refuse(ReceiveText::UnknownOption(argv[optind - 1]));
-        const std::string error = ReadOption(code, optarg ? optarg : "", reading);
-        if (!error.empty())
-            return Refuse(error);
-    }
+    const CommandLineReading words = ReadCommandLine(
+        arguments, LongOptions.data(),
+        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); });
+    if (!words.error.empty())
+        return Refuse(words.error);
 
     ParsedReceiveArguments parsed;
     if (reading.helpAsked || reading.versionAsked) {
@@ -183,13 +170,13 @@ ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arg
                                           : ParsedReceiveArguments::Action::ShowVersion;
         return parsed;
     }
-    const int fileCount = argc - optind;
+    const int fileCount = static_cast<int>(words.operands.size());
     const std::string error = CheckCombination(reading, fileCount);
     if (!error.empty())
         return Refuse(error);
     parsed.action = ParsedReceiveArguments::Action::Receive;
     parsed.options = reading.options;
     if (fileCount == 1)
-        parsed.options.settings.destinationPath = argv[optind];
+        parsed.options.settings.destinationPath = words.operands[0];
     return parsed;
 }

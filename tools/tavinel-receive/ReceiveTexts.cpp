@@ -1,6 +1,6 @@
 #include "ReceiveTexts.h"
 
-#include "ProjectVersion.h"
+#include "ToolTexts.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using ToolText::Quoted;
 
 std::string Reason(int error)
 {
@@ -100,41 +97,6 @@ std::string Usage()
         "time-out ended the reception.\n";
 }
 
-std::string Version()
-{
-    return ProjectVersion::VersionLine("tavinel-receive") + "\n";
-}
-
-std::string TryHelp()
-{
-    return "Try 'tavinel-receive --help'.";
-}
-
-std::string Error(const std::string& message)
-{
-    return "tavinel-receive: " + message;
-}
-
-std::string UnknownOption(const std::string& word)
-{
-    return "unknown option " + Quoted(word);
-}
-
-std::string MissingValue(const std::string& word)
-{
-    return "option " + Quoted(word) + " needs a value";
-}
-
-std::string MissingRelease()
-{
-    return "--release is required: 1.8, 1.7 or 1.6";
-}
-
-std::string UnknownRelease(const std::string& value)
-{
-    return "unknown release " + Quoted(value) + ": use 1.8, 1.7 or 1.6";
-}
-
 std::string EmptyPort()
 {
     return "--port needs COM1..COM4 or a device path";
@@ -163,19 +125,9 @@ std::string CountSent(const char* release)
     return std::string("a Tavinel ") + release + " sender sends its own byte count: --count is for 1.7 and 1.6";
 }
 
-std::string BadSpeed(const std::string& value)
-{
-    return "unsupported speed " + Quoted(value) + ": use 115200, 57600, 38400, 19200, 9600 or 4800";
-}
-
 std::string FixedSpeed(const char* release, uint32_t speed, const std::string& value)
 {
     return std::string("release ") + release + " always runs at " + std::to_string(speed) + " bps, not " + value;
-}
-
-std::string BadInterface(const std::string& value)
-{
-    return "unknown interface " + Quoted(value) + ": use FXI or \"SB 87\"";
 }
 
 std::string BadSeconds(const std::string& option, const std::string& value)

@@ -3,29 +3,23 @@
 #include <cstdint>
 #include <string>
 
-// Everything tavinel-receive says of its own, in one place. The reception's
-// status texts are the window's, shown as they are.
+// Everything tavinel-receive says of its own; what every tool says alike is
+// in ToolTexts.h. The reception's status texts are the window's, shown as
+// they are.
 namespace ReceiveText {
 
+// The name it goes by in its messages.
+constexpr const char* Program = "tavinel-receive";
+
 std::string Usage();
-std::string Version();
-std::string TryHelp();
-// A failure or a refused command line as the user reads it.
-std::string Error(const std::string& message);
 
 // Refused command lines.
-std::string UnknownOption(const std::string& word);
-std::string MissingValue(const std::string& word);
-std::string MissingRelease();
-std::string UnknownRelease(const std::string& value);
 std::string EmptyPort();
 std::string CountNotANumber(const std::string& value);
 std::string CountOutOfRange(const std::string& value, int32_t count);
 std::string MissingCount(const char* release);
 std::string CountSent(const char* release);
-std::string BadSpeed(const std::string& value);
 std::string FixedSpeed(const char* release, uint32_t speed, const std::string& value);
-std::string BadInterface(const std::string& value);
 std::string BadSeconds(const std::string& option, const std::string& value);
 std::string BadPattern(const std::string& pattern, const std::string& reason);
 std::string FileAndRepeat();

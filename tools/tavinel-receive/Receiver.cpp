@@ -12,6 +12,7 @@
 #include "Sha256.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
+#include "ToolTexts.h"
 
 #include <cerrno>
 #include <ctime>
@@ -278,7 +279,7 @@ private:
 
     void Fail(const std::string& message)
     {
-        display.Line(ReceiveText::Error(message));
+        display.Line(ToolText::Error(ReceiveText::Program, message));
     }
 
     struct HostFacts {

@@ -3,6 +3,7 @@
 #include "Receiver.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
+#include "ToolTexts.h"
 
 #include <csignal>
 #include <iostream>
@@ -16,10 +17,10 @@ int main(int argc, char** argv)
         std::cout << ReceiveText::Usage();
         return ReceiveComplete;
     case ParsedReceiveArguments::Action::ShowVersion:
-        std::cout << ReceiveText::Version();
+        std::cout << ToolText::Version(ReceiveText::Program);
         return ReceiveComplete;
     case ParsedReceiveArguments::Action::UsageError:
-        std::cerr << ReceiveText::Error(parsed.error) << '\n' << ReceiveText::TryHelp() << '\n';
+        std::cerr << ToolText::Refusal(ReceiveText::Program, parsed.error);
         return ReceiveUsage;
     case ParsedReceiveArguments::Action::Receive:
         break;

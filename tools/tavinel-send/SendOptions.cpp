@@ -1,7 +1,9 @@
 #include "SendOptions.h"
 
+#include "CommandLine.h"
 #include "ReceptionSettings.h"
 #include "SenderTexts.h"
+#include "ToolTexts.h"
 
 #include <array>
 #include <getopt.h>
@@ -59,7 +61,7 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case ReleaseOption: {
         const std::optional<ProtocolVariant> release = VariantNumbered(value);
         if (!release)
-            return SenderText::UnknownRelease(value);
+            return ToolText::UnknownRelease(value);
         options.release = *release;
         reading.releaseGiven = true;
         return {};
@@ -73,14 +75,14 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case SpeedOption: {
         const std::optional<uint32_t> speed = SpeedFromText(value);
         if (!speed)
-            return SenderText::BadSpeed(value);
+            return ToolText::BadSpeed(value);
         options.speed = *speed;
         reading.speedGiven = true;
         return {};
     }
     case InterfaceOption:
         options.interfaceName = value;
-        return IsInterfaceName(value) ? std::string() : SenderText::BadInterface(value);
+        return IsInterfaceName(value) ? std::string() : ToolText::BadInterface(value);
     case AllowLargeOption:
         options.allowLarge = true;
         return {};
@@ -101,7 +103,7 @@ std::string CheckCombination(const Reading& reading, int fileCount)
 {
     const SendOptions& options = reading.options;
     if (!reading.releaseGiven)
-        return SenderText::MissingRelease();
+        return ToolText::MissingRelease();
     if (!options.port.empty() && !options.virtualCom.empty())
         return SenderText::PortAndVirtual();
     if (options.port.empty() && options.virtualCom.empty())
@@ -117,27 +119,12 @@ std::string CheckCombination(const Reading& reading, int fileCount)
 
 ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words{"tavinel-send"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     Reading reading;
-    optind = 0; // 0, not 1: makes glibc start a fresh scan
-    opterr = 0;
-    const int argc = static_cast<int>(words.size());
-    int code;
-    while ((code = getopt_long(argc, argv.data(), ":h", LongOptions.data(), nullptr)) != -1) {
-        if (code == ':')
-            return Refuse(SenderText::MissingValue(argv[optind - 1]));
-        if (code == '?')
-            return Refuse(SenderText::UnknownOption(argv[optind - 1]));
-        const std::string error = ReadOption(code, optarg ? optarg : "", reading);
-        if (!error.empty())
-            return Refuse(error);
-    }
+    const CommandLineReading words = ReadCommandLine(
+        arguments, LongOptions.data(),
+        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); });
+    if (!words.error.empty())
+        return Refuse(words.error);
 
     ParsedArguments parsed;
     if (reading.helpAsked) {
@@ -148,13 +135,13 @@ ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
         parsed.action = ParsedArguments::Action::ShowVersion;
         return parsed;
     }
-    const int fileCount = argc - optind;
+    const int fileCount = static_cast<int>(words.operands.size());
     const std::string error = CheckCombination(reading, fileCount);
     if (!error.empty())
         return Refuse(error);
     parsed.action = ParsedArguments::Action::Send;
     parsed.options = reading.options;
-    parsed.options.file = argv[optind];
+    parsed.options.file = words.operands[0];
     if (!reading.speedGiven)
         parsed.options.speed = DefaultLineSpeed(parsed.options.release);
     return parsed;

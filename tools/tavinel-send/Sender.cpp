@@ -9,6 +9,7 @@
 #include "SenderTexts.h"
 #include "SendingLine.h"
 #include "SourceFile.h"
+#include "ToolTexts.h"
 
 #include <ostream>
 
@@ -200,7 +201,7 @@ private:
 
     int Fail(const std::string& message)
     {
-        err << SenderText::Error(message) << std::endl;
+        err << ToolText::Error(SenderText::Program, message) << std::endl;
         return ExitFailure;
     }
 

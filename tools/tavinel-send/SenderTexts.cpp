@@ -1,6 +1,6 @@
 #include "SenderTexts.h"
 
-#include "ProjectVersion.h"
+#include "ToolTexts.h"
 #include "ReceptionSettings.h"
 
 #include <algorithm>
@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using ToolText::Quoted;
 
 std::string Reason(int error)
 {
@@ -91,41 +88,6 @@ std::string Usage()
         "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n";
 }
 
-std::string Version()
-{
-    return ProjectVersion::VersionLine("tavinel-send") + "\n";
-}
-
-std::string TryHelp()
-{
-    return "Try 'tavinel-send --help'.";
-}
-
-std::string Error(const std::string& message)
-{
-    return "tavinel-send: " + message;
-}
-
-std::string UnknownOption(const std::string& word)
-{
-    return "unknown option " + Quoted(word);
-}
-
-std::string MissingValue(const std::string& word)
-{
-    return "option " + Quoted(word) + " needs a value";
-}
-
-std::string MissingRelease()
-{
-    return "--release is required: 1.8, 1.7 or 1.6";
-}
-
-std::string UnknownRelease(const std::string& value)
-{
-    return "unknown release " + Quoted(value) + ": use 1.8, 1.7 or 1.6";
-}
-
 std::string EmptyPort()
 {
     return "--port needs a device path or COM1..COM4";
@@ -134,16 +96,6 @@ std::string EmptyPort()
 std::string BadVirtualName(const std::string& value)
 {
     return "--virtual takes COM1, COM2, COM3 or COM4, not " + Quoted(value);
-}
-
-std::string BadSpeed(const std::string& value)
-{
-    return "unsupported speed " + Quoted(value) + ": use 115200, 57600, 38400, 19200, 9600 or 4800";
-}
-
-std::string BadInterface(const std::string& value)
-{
-    return "unknown interface " + Quoted(value) + ": use FXI or \"SB 87\"";
 }
 
 std::string PortAndVirtual()

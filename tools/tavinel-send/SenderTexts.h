@@ -3,24 +3,18 @@
 #include <cstdint>
 #include <string>
 
-// Everything the sender simulator tells its user, in one place.
+// Everything the sender simulator tells its user but what every tool says
+// alike, which is in ToolTexts.h.
 namespace SenderText {
 
+// The name it goes by in its messages.
+constexpr const char* Program = "tavinel-send";
+
 std::string Usage();
-std::string Version();
-std::string TryHelp();
-// A failure or a refused command line as the user reads it.
-std::string Error(const std::string& message);
 
 // Refused command lines.
-std::string UnknownOption(const std::string& word);
-std::string MissingValue(const std::string& word);
-std::string MissingRelease();
-std::string UnknownRelease(const std::string& value);
 std::string EmptyPort();
 std::string BadVirtualName(const std::string& value);
-std::string BadSpeed(const std::string& value);
-std::string BadInterface(const std::string& value);
 std::string PortAndVirtual();
 std::string NeitherPortNorVirtual();
 std::string MissingFile();

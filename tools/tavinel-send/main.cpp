@@ -2,6 +2,7 @@
 #include "Sender.h"
 #include "SenderTexts.h"
 #include "StopSignal.h"
+#include "ToolTexts.h"
 
 #include <iostream>
 
@@ -13,10 +14,10 @@ int main(int argc, char** argv)
         std::cout << SenderText::Usage();
         return ExitSuccess;
     case ParsedArguments::Action::ShowVersion:
-        std::cout << SenderText::Version();
+        std::cout << ToolText::Version(SenderText::Program);
         return ExitSuccess;
     case ParsedArguments::Action::UsageError:
-        std::cerr << SenderText::Error(parsed.error) << '\n' << SenderText::TryHelp() << '\n';
+        std::cerr << ToolText::Refusal(SenderText::Program, parsed.error);
         return ExitUsage;
     case ParsedArguments::Action::Send:
         break;
