@@ -24,6 +24,10 @@ CommandLineReading ReadCommandLine(const std::vector<std::string>& arguments, co
             reading.error = ToolText::MissingValue(argv[optind - 1]);
         else if (code == '?')
             reading.error = ToolText::UnknownOption(argv[optind - 1]);
+        else if (code == HelpOption)
+            reading.helpAsked = true;
+        else if (code == VersionOption)
+            reading.versionAsked = true;
         else
             reading.error = readOption(code, optarg ? optarg : "");
         if (!reading.error.empty())

@@ -13,8 +13,7 @@
 namespace {
 
 enum OptionCode { ReleaseOption = 1000, PortOption, CountOption, SpeedOption, InterfaceOption,
-                  WaitTimeoutOption, StallTimeoutOption, RepeatOption, VersionOption,
-                  HelpOption = 'h' };
+                  WaitTimeoutOption, StallTimeoutOption, RepeatOption };
 
 constexpr std::array<option, 11> LongOptions{{
     {"release", required_argument, nullptr, ReleaseOption},
@@ -63,8 +62,6 @@ struct Reading {
     bool releaseGiven = false;
     bool countGiven = false;
     std::string speedText;
-    bool helpAsked = false;
-    bool versionAsked = false;
 };
 
 // Empty when the option's value is valid.
@@ -117,12 +114,6 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
         const std::string problem = CheckFileNamePattern(value);
         return problem.empty() ? std::string() : ReceiveText::BadPattern(value, problem);
     }
-    case VersionOption:
-        reading.versionAsked = true;
-        return {};
-    case HelpOption:
-        reading.helpAsked = true;
-        return {};
     }
     return {};
 }
@@ -165,9 +156,9 @@ ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arg
         return Refuse(words.error);
 
     ParsedReceiveArguments parsed;
-    if (reading.helpAsked || reading.versionAsked) {
-        parsed.action = reading.helpAsked ? ParsedReceiveArguments::Action::ShowHelp
-                                          : ParsedReceiveArguments::Action::ShowVersion;
+    if (words.helpAsked || words.versionAsked) {
+        parsed.action = words.helpAsked ? ParsedReceiveArguments::Action::ShowHelp
+                                        : ParsedReceiveArguments::Action::ShowVersion;
         return parsed;
     }
     const int fileCount = static_cast<int>(words.operands.size());

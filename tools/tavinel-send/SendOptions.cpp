@@ -13,8 +13,7 @@
 namespace {
 
 enum OptionCode { ReleaseOption = 1000, PortOption, VirtualOption, SpeedOption,
-                  InterfaceOption, AllowLargeOption, ForceOption, VersionOption,
-                  HelpOption = 'h' };
+                  InterfaceOption, AllowLargeOption, ForceOption };
 
 constexpr std::array<option, 10> LongOptions{{
     {"release", required_argument, nullptr, ReleaseOption},
@@ -49,8 +48,6 @@ struct Reading {
     SendOptions options;
     bool releaseGiven = false;
     bool speedGiven = false;
-    bool helpAsked = false;
-    bool versionAsked = false;
 };
 
 // Empty when the option's value is valid.
@@ -89,12 +86,6 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case ForceOption:
         options.force = true;
         return {};
-    case HelpOption:
-        reading.helpAsked = true;
-        return {};
-    case VersionOption:
-        reading.versionAsked = true;
-        return {};
     }
     return {};
 }
@@ -127,12 +118,8 @@ ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
         return Refuse(words.error);
 
     ParsedArguments parsed;
-    if (reading.helpAsked) {
-        parsed.action = ParsedArguments::Action::ShowHelp;
-        return parsed;
-    }
-    if (reading.versionAsked) {
-        parsed.action = ParsedArguments::Action::ShowVersion;
+    if (words.helpAsked || words.versionAsked) {
+        parsed.action = words.helpAsked ? ParsedArguments::Action::ShowHelp : ParsedArguments::Action::ShowVersion;
         return parsed;
     }
     const int fileCount = static_cast<int>(words.operands.size());
