@@ -3,13 +3,13 @@
 //
 // A 64 MiB release-1.8 transfer crosses a pseudo-terminal, written as fast as
 // possible from a thread of the bench: once received by the built
-// tavinel-receive (start-up, reception, reading the file back for its
-// SHA-256: everything a user waits for), once copied to a file by a blocking
-// read/write loop with a 64 KiB buffer. Then tavinel-receive waits two
-// seconds for a sender that never sends, until SIGTERM stops it; its share of
-// a core over the wait is what an idle drop folder costs. The SHA-256 of the
-// received file alone is timed too, as it is the part of the run that the
-// plain copy does not do. Each figure is the median of three runs; files in
+// tavinel-receive (start-up, reception with the SHA-256 of the data taken as
+// it is written: everything a user waits for), once copied to a file by a
+// blocking read/write loop with a 64 KiB buffer. Then tavinel-receive waits
+// two seconds for a sender that never sends, until SIGTERM stops it; its
+// share of a core over the wait is what an idle drop folder costs. The
+// SHA-256 of the received file alone is timed too, as it is the part of the
+// run that the plain copy does not do. Each figure is the median of three runs; files in
 // /dev/shm where there is one.
 
 #include "BenchReport.h"
@@ -73,8 +73,8 @@ Throughput ReceiveTool(const std::vector<unsigned char>& transfer, const std::st
     return Measured(seconds, ProcessorSeconds(usage));
 }
 
-// Seconds to read the file back and digest it, as tavinel-receive does after
-// each file.
+// Seconds to digest the received file, read from the same folder: about
+// what the SHA-256 adds to tavinel-receive's run.
 double DigestSeconds(const std::string& path)
 {
     std::vector<double> seconds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class CSerialLink;
@@ -37,4 +38,9 @@ public:
     // Why the port or the destination did not open, beside the status text
     // that says it did not; empty when a new reception starts.
     virtual void ShowFailureReason(const std::string& reason) = 0;
+
+    // Each run of data bytes as it lands in the destination file, in file
+    // order and only as far as the write went, so that a host can follow
+    // the file's contents (its checksum, say) without reading it back.
+    virtual void DataWritten(std::span<const unsigned char>) {}
 };

@@ -163,7 +163,7 @@ private:
     // steps up to the byte that failed.
     Outcome Store(std::span<const unsigned char> bytes, uint64_t& sequence)
     {
-        const size_t written = file.Write(bytes.data(), bytes.size());
+        const size_t written = Write(bytes);
         // Used before the steps: their drains may take more into the intake.
         intake->Use(written);
         const uint64_t first = sequence;
@@ -220,7 +220,15 @@ private:
     bool KeepTakenData()
     {
         const std::span<const unsigned char> data = intake->HeldData();
-        return file.Write(data.data(), data.size()) == data.size();
+        return Write(data) == data.size();
+    }
+
+    // Returns how many of `bytes` reached the file, and tells the host of those.
+    size_t Write(std::span<const unsigned char> bytes)
+    {
+        const size_t written = file.Write(bytes.data(), bytes.size());
+        host.DataWritten(bytes.first(written));
+        return written;
     }
 
     ReceptionHost& host;

@@ -2,11 +2,13 @@
 // reported when another program has changed it meanwhile or when its
 // storage fails late, and holding every byte taken off the line on a Stop.
 #include "DestinationFile.h"
+#include "FileSizeLimit.h"
 #include "LineIntake.h"
 #include "ReceptionFixture.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -178,6 +180,8 @@ public:
         intake = nullptr;
         RecordingHost::ResetControls();
     }
+    // The data bytes taken and not yet written.
+    size_t HeldData() const { return intake ? intake->HeldData().size() : 0; }
 
 private:
     LineIntake* intake = nullptr;
@@ -212,5 +216,89 @@ TEST(StopWithBytesTaken, KeepsEveryByteTakenOffTheLine)
     accounted.insert(accounted.end(), unread.begin(), unread.end());
     EXPECT_TRUE(accounted == data);
 }
+
+enum class Ends { Complete, StoppedWithBytesTaken, WriteFailing };
+
+struct WrittenCase {
+    const char* name;
+    Ends ends;
+    friend void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const WrittenCase WrittenCases[] = {
+    {"Complete", Ends::Complete},
+    {"StoppedWithBytesTaken", Ends::StoppedWithBytesTaken},
+    // Past 3000 bytes the file cannot grow: a write goes only part way.
+    {"WriteFailing", Ends::WriteFailing},
+};
+
+class WrittenData : public ::testing::TestWithParam<WrittenCase> {};
+
+// What the host is told was written is what the file holds, however the
+// reception ends, so that it can stand for the file.
+TEST_P(WrittenData, IsWhatTheFileHolds)
+{
+    const WrittenCase& c = GetParam();
+    PtyPair line(ReceiverSide::NewTerminal);
+    TempPortMap portMap;
+    portMap.Point("COM2", line.SlavePath());
+    TempFolder folder;
+    TakingHost host;
+    host.settings.destinationPath = folder.Path("received.bin");
+    host.settings.variant = ProtocolVariant::Tavinel17;
+    host.settings.byteCount = 8192;
+    const Bytes data = PatternBytes(8192);
+    // The data comes in two parts, the second once the first is being
+    // written, so that bytes are taken while others are still to be written.
+    LineSender first(line);
+    LineSender second(line);
+    size_t heldAtStop = 0;
+    host.onDrain = [&](RecordingHost& h) {
+        if (!first.Started() && IsWaitingForSender(h.status))
+            first.Start(Joined({0x00}, Bytes(data.begin(), data.begin() + 2048)));
+        if (!second.Started() && h.status == ProgressStatus(1024, 8192)) {
+            first.WaitUntilSent();
+            second.Start(Bytes(data.begin() + 2048, data.end()));
+        }
+        if (c.ends == Ends::StoppedWithBytesTaken && h.running
+            && h.status.rfind(ReceptionText::ProgressPrefix, 0) == 0 && host.HeldData() > 0) {
+            heldAtStop = host.HeldData();
+            h.running = false;
+        }
+    };
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.ends == Ends::WriteFailing)
+            limit.emplace(3000);
+        RunReception(host, host.settings);
+    }
+    first.WaitUntilSent();
+    second.GiveUp();
+
+    const Bytes inFile = ReadWholeFile(host.settings.destinationPath);
+    EXPECT_TRUE(host.written == inFile) << host.written.size() << " bytes told, " << inFile.size()
+                                        << " in the file";
+    switch (c.ends) {
+    case Ends::Complete:
+        EXPECT_TRUE(inFile == data);
+        break;
+    case Ends::StoppedWithBytesTaken:
+        EXPECT_EQ(host.status, "Termine");
+        EXPECT_FALSE(host.stoppedOnSilence);
+        EXPECT_GT(heldAtStop, 0u);
+        ASSERT_GE(inFile.size(), 1024u + heldAtStop);
+        ASSERT_LE(inFile.size(), data.size());
+        EXPECT_TRUE(inFile == Bytes(data.begin(), data.begin() + inFile.size()));
+        break;
+    case Ends::WriteFailing:
+        EXPECT_EQ(host.fileErrors.size(), 1u);
+        EXPECT_TRUE(inFile == Bytes(data.begin(), data.begin() + 3000));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WrittenData, ::testing::ValuesIn(WrittenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

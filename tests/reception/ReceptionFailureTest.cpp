@@ -1,8 +1,8 @@
+#include "FileSizeLimit.h"
 #include "HoldingProcess.h"
 #include "ReceptionFixture.h"
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <fcntl.h>
 #include <grp.h>
@@ -10,7 +10,6 @@
 #include <map>
 #include <optional>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -329,31 +328,6 @@ TEST(FullDisk, ReportsTheFileErrorThenResets)
         EXPECT_EQ(rig.host.Statuses().back(), "Reception des donnees...");
     }
 }
-
-// A ceiling on the size of the files this process writes; a write past it
-// fails (EFBIG) instead of stopping the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    sighandler_t previousHandler;
-};
 
 // The write fails in the middle of the data: the steps shown are those
 // before the failing byte, and the bytes before it stay in the file.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <poll.h>
+#include <span>
 #include <sys/ioctl.h>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     std::vector<std::string> failureReasons;
     // The resets seen when each reason was shown.
     std::vector<int> resetsAtReason;
+    // The data bytes the reception says it wrote, all runs joined.
+    std::vector<unsigned char> written;
     int resets = 0;
     int waits = 0;
     // A window whose user has pressed Stop gets no further event to wake it:
@@ -97,6 +100,11 @@ public:
     {
         failureReasons.push_back(reason);
         resetsAtReason.push_back(resets);
+    }
+
+    void DataWritten(std::span<const unsigned char> bytes) override
+    {
+        written.insert(written.end(), bytes.begin(), bytes.end());
     }
 
     // The events of one kind ("status:", "position:"...), in order, without

@@ -182,6 +182,11 @@ void CommandLineHost::ShowFailureReason(const std::string& reason)
     failureReason = reason;
 }
 
+void CommandLineHost::DataWritten(std::span<const unsigned char> bytes)
+{
+    dataSum.Add(bytes.data(), bytes.size());
+}
+
 double CommandLineHost::Seconds() const
 {
     if (!firstInput)

@@ -3,6 +3,7 @@
 #include "ReceiveOptions.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
+#include "Sha256.h"
 
 #include <chrono>
 #include <optional>
@@ -36,6 +37,7 @@ public:
     CSerialLink& Link() override;
     void ShowFileError(const std::string& message) override;
     void ShowFailureReason(const std::string& reason) override;
+    void DataWritten(std::span<const unsigned char> bytes) override;
 
     // What the reception left behind, once RunReception has returned.
     const std::string& Status() const { return status; }
@@ -51,6 +53,8 @@ public:
     int64_t ExpectedCount() const { return expectedCount; }
     // From the first byte to the end.
     double Seconds() const;
+    // The SHA-256 of the data bytes written to the file, once.
+    std::string DataSha256() { return dataSum.HexDigest(); }
 
 private:
     std::optional<Clock::time_point> Deadline() const;
@@ -75,6 +79,8 @@ private:
     uint32_t progressPosition = 0;
     int64_t expectedCount = -1;
     uint64_t tenthShown = 0;
+    // Follows the writes, so that the file need not be read back for it.
+    Sha256 dataSum;
     std::optional<Clock::time_point> firstInput;
     Clock::time_point lastInput{};
     Clock::time_point ended{};

@@ -212,11 +212,6 @@ std::string NothingReceived(const std::string& path, bool kept)
     return path + ": nothing received" + (kept ? ", the file is empty." : "; no file kept.");
 }
 
-std::string NoDigest(const std::string& path, int error)
-{
-    return "cannot read " + Quoted(path) + " back for its SHA-256: " + Reason(error);
-}
-
 std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond)
 {
     std::string line = std::to_string(bytes);

@@ -40,7 +40,6 @@ std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int6
                     double seconds);
 std::string Digest(const std::string& sha256);
 std::string NothingReceived(const std::string& path, bool kept);
-std::string NoDigest(const std::string& path, int error);
 
 // The live progress line on a terminal; `expected` and `bytesPerSecond`
 // are negative while unknown.

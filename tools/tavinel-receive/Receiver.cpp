@@ -9,7 +9,6 @@
 #include "ReceptionSettings.h"
 #include "ReceptionTexts.h"
 #include "RunReception.h"
-#include "Sha256.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 #include "ToolTexts.h"
@@ -163,7 +162,8 @@ private:
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
         RunReception(host, settings);
-        lastHost = HostFacts{host.AnythingReceived(), host.ExpectedCount(), host.Seconds()};
+        lastHost = HostFacts{host.AnythingReceived(), host.ExpectedCount(), host.Seconds(),
+                             host.DataSha256()};
         return EndingOf(host);
     }
 
@@ -212,11 +212,7 @@ private:
         const bool complete = lastHost.expected >= 0 && bytes == static_cast<uint64_t>(lastHost.expected);
         out << ReceiveText::Outcome(path, complete, bytes, lastHost.expected, lastHost.seconds)
             << std::endl;
-        const std::optional<std::string> digest = FileSha256(path);
-        if (digest)
-            out << ReceiveText::Digest(*digest) << std::endl;
-        else
-            Fail(ReceiveText::NoDigest(path, errno));
+        out << ReceiveText::Digest(lastHost.digest) << std::endl;
     }
 
     static bool GoesOn(Ending ending)
@@ -286,6 +282,7 @@ private:
         bool anythingReceived = false;
         int64_t expected = -1;
         double seconds = 0;
+        std::string digest;
     };
 
     const ReceiveOptions& options;
