@@ -41,6 +41,19 @@ std::vector<unsigned char> Prefix(const std::vector<unsigned char>& data, size_t
     return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
+// The progress text for a step shows before that step's byte is taken, so a
+// test that must stop after a given byte waits for the file to hold it.
+bool WaitForFileSize(const std::string& path, uintmax_t size)
+{
+    for (int tries = 0; tries < 3000; ++tries) {
+        std::error_code error;
+        if (fs::file_size(path, error) == size && !error)
+            return true;
+        usleep(10'000);
+    }
+    return false;
+}
+
 class ReceiveCommandTest : public testing::Test {
 protected:
     TempFolder folder;
@@ -124,6 +137,7 @@ TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
         ASSERT_TRUE(line.Send(Framed("1.7", data)));
         ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty())
             << receiver.Errors();
+        ASSERT_TRUE(WaitForFileSize(destination, data.size())) << receiver.Errors();
 
         receiver.Signal(signal);
         EXPECT_EQ(receiver.Wait(), 3);
