@@ -190,17 +190,14 @@ private slots:
 
     void aboutBoxDuringAReceptionSuspendsItAndLosesNothing()
     {
-        PtyPair line;
-        TempPortMap portMap;
-        portMap.Point("COM2", line.SlavePath());
-        TempFolder folder;
+        WindowRig rig;
         ObservedReceiver receiver;
         receiver.show();
-        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(rig.Destination()));
         // Much more than a pseudo-terminal holds, so the sender must wait
         // for the reception to go on once the box has closed.
         const std::vector<unsigned char> data = PatternBytes(256 * 1024);
-        receiver.SendWhenWaiting(line, Framed18(data));
+        receiver.SendWhenWaiting(rig.line, Framed18(data));
         SeenAboutBox seen;
         QString statusWhileOpen;
         size_t statusesBefore = 0;
@@ -221,7 +218,7 @@ private slots:
         QVERIFY(seen.modal);
         QVERIFY(statusWhileOpen.startsWith("Reception: "));
         QCOMPARE(receiver.StatusText(), QString("Termine"));
-        QVERIFY(ReadWholeFile(folder.Path("received.bin")) == data);
+        QVERIFY(ReadWholeFile(rig.Destination()) == data);
     }
 
     void boxOpenWhileTheLineHasInputDoesNotSpin_data()
@@ -236,13 +233,10 @@ private slots:
     void boxOpenWhileTheLineHasInputDoesNotSpin()
     {
         QFETCH(bool, hangUp);
-        PtyPair line;
-        TempPortMap portMap;
-        portMap.Point("COM2", line.SlavePath());
-        TempFolder folder;
+        WindowRig rig;
         ObservedReceiver receiver;
         receiver.show();
-        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(rig.Destination()));
         SocketActivations activations;
         bool opened = false;
         receiver.onStatus = [&](const std::string& text) {
@@ -253,9 +247,9 @@ private slots:
                     opened = true;
                     activations.counting = true;
                     if (hangUp)
-                        line.HangUp();
+                        rig.line.HangUp();
                     else
-                        line.Send({0xA5});
+                        rig.line.Send({0xA5});
                     QTimer::singleShot(300, &box, [&] {
                         activations.counting = false;
                         box.close();
@@ -277,13 +271,10 @@ private slots:
     // box is open overflows the line and is lost.
     void boxOpenDuringAReceptionKeepsTakingTheLinesBytes()
     {
-        PtyPair line;
-        TempPortMap portMap;
-        portMap.Point("COM2", line.SlavePath());
-        TempFolder folder;
+        WindowRig rig;
         ObservedReceiver receiver;
         receiver.show();
-        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder.Path("received.bin")));
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(rig.Destination()));
         // Four times what a pseudo-terminal holds.
         const std::vector<unsigned char> data = PatternBytes(64 * 1024);
         std::unique_ptr<UnpausedSender> sender;
@@ -295,7 +286,7 @@ private slots:
             Soon([&] {
                 statusesBefore = receiver.statuses.size();
                 WhenNextModalOpens([&](QWidget& box) {
-                    sender = std::make_unique<UnpausedSender>(line, Framed18(data));
+                    sender = std::make_unique<UnpausedSender>(rig.line, Framed18(data));
                     auto* look = new QTimer(&box);
                     QObject::connect(look, &QTimer::timeout, &box, [&] {
                         if (!sender->done)
@@ -317,7 +308,7 @@ private slots:
         QCOMPARE(sender->lost.load(), size_t(0));
         QCOMPARE(statusesWhileOpen, statusesBefore);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
-        QVERIFY(ReadWholeFile(folder.Path("received.bin")) == data);
+        QVERIFY(ReadWholeFile(rig.Destination()) == data);
     }
 };
 

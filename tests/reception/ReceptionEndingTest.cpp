@@ -187,17 +187,29 @@ private:
     LineIntake* intake = nullptr;
 };
 
-TEST(StopWithBytesTaken, KeepsEveryByteTakenOffTheLine)
-{
-    PtyPair line(ReceiverSide::NewTerminal);
+// A 1.7 reception of 8192 bytes on COM2, hosted by a TakingHost.
+struct TakingRig {
+    TakingRig()
+    {
+        portMap.Point("COM2", line.SlavePath());
+        host.settings.destinationPath = folder.Path("received.bin");
+        host.settings.variant = ProtocolVariant::Tavinel17;
+        host.settings.byteCount = 8192;
+    }
+
+    PtyPair line{ReceiverSide::NewTerminal};
     TempPortMap portMap;
-    portMap.Point("COM2", line.SlavePath());
     TempFolder folder;
     TakingHost host;
-    host.settings.destinationPath = folder.Path("received.bin");
-    host.settings.variant = ProtocolVariant::Tavinel17;
-    host.settings.byteCount = 8192;
     const Bytes data = PatternBytes(8192);
+};
+
+TEST(StopWithBytesTaken, KeepsEveryByteTakenOffTheLine)
+{
+    TakingRig rig;
+    PtyPair& line = rig.line;
+    TakingHost& host = rig.host;
+    const Bytes& data = rig.data;
     LineSender sender(line);
     host.onDrain = [&](RecordingHost& h) {
         if (!sender.Started() && IsWaitingForSender(h.status))
@@ -239,15 +251,10 @@ class WrittenData : public ::testing::TestWithParam<WrittenCase> {};
 TEST_P(WrittenData, IsWhatTheFileHolds)
 {
     const WrittenCase& c = GetParam();
-    PtyPair line(ReceiverSide::NewTerminal);
-    TempPortMap portMap;
-    portMap.Point("COM2", line.SlavePath());
-    TempFolder folder;
-    TakingHost host;
-    host.settings.destinationPath = folder.Path("received.bin");
-    host.settings.variant = ProtocolVariant::Tavinel17;
-    host.settings.byteCount = 8192;
-    const Bytes data = PatternBytes(8192);
+    TakingRig rig;
+    PtyPair& line = rig.line;
+    TakingHost& host = rig.host;
+    const Bytes& data = rig.data;
     // The data comes in two parts, the second once the first is being
     // written, so that bytes are taken while others are still to be written.
     LineSender first(line);
