@@ -5,6 +5,7 @@
 
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "TestBytes.h"
 #include "TestFramer.h"
 
 #include <algorithm>

@@ -14,6 +14,8 @@
 #include "BenchSupport.h"
 #include "ObservedReceiver.h"
 #include "ReceptionStatus.h"
+#include "TempFolder.h"
+#include "PtyPair.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -15,6 +15,8 @@
 #include "BenchReport.h"
 #include "BenchSupport.h"
 #include "Sha256.h"
+#include "TempFolder.h"
+#include "PtyPair.h"
 
 #include <csignal>
 #include <cstdio>

@@ -16,6 +16,8 @@
 #include "ReceptionSettings.h"
 #include "RunReception.h"
 #include "SerialLink.h"
+#include "TempFolder.h"
+#include "PtyPair.h"
 
 #include <array>
 #include <poll.h>

@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "ObservedReceiver.h"
 #include "PtyPair.h"
+#include "TestBytes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "CAboutBox.h"
 #include "ObservedReceiver.h"
 #include "PtyPair.h"
+#include "TestBytes.h"
 
 #include <QAccessible>
 #include <QComboBox>

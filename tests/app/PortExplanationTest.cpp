@@ -1,6 +1,8 @@
 #include "HoldingProcess.h"
 #include "ObservedReceiver.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,6 +7,8 @@
 #include "LineSender.h"
 #include "ModalDriver.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "ObservedReceiver.h"
 #include "PtyPair.h"
+#include "TestBytes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,6 +8,9 @@
 #include "PropertySeeds.h"
 #include "ReceptionTexts.h"
 #include "Transfer.h"
+#include "TestBytes.h"
+#include "TempFolder.h"
+#include "PtyPair.h"
 
 #include <QApplication>
 #include <QComboBox>

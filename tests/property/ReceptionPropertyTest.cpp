@@ -6,6 +6,8 @@
 #include "ReceptionRig.h"
 #include "ReceptionTexts.h"
 #include "Transfer.h"
+#include "TestBytes.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #include "DestinationFile.h"
 #include "FileDescriptor.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 #include "SerialLink.h"
 
 #include <atomic>

@@ -2,6 +2,7 @@
 #include "LineIntake.h"
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "TestBytes.h"
 #include "SerialLink.h"
 
 #include <gtest/gtest.h>

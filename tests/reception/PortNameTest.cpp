@@ -2,6 +2,7 @@
 #include "PortName.h"
 #include "PortRouteText.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
 #include "ScopedEnvironment.h"
 
 #include <filesystem>

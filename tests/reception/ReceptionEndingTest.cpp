@@ -5,6 +5,9 @@
 #include "FileSizeLimit.h"
 #include "LineIntake.h"
 #include "ReceptionFixture.h"
+#include "TestBytes.h"
+#include "TempFolder.h"
+#include "PtyPair.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "HoldingProcess.h"
 #include "ReceptionFixture.h"
+#include "TestBytes.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "ReceptionFixture.h"
+#include "TestBytes.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "PtyPair.h"
+#include "TempFolder.h"
 #include "SerialLink.h"
 
 #include <fcntl.h>

@@ -2,6 +2,7 @@
 
 #include "PortName.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
 
 #include <string>
 

@@ -3,28 +3,15 @@
 #include "DescriptorIo.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <pty.h>
-#include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int RecheckMilliseconds = 10;
-
-std::string MakeTempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
-{
-    std::string pattern = (base / "tavinel-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // Reads what the descriptor has, waiting for `atLeast` bytes as long as the
 // line does not stay quiet for a second.
@@ -133,61 +120,4 @@ void PtyPair::MakeReceiverRaw()
     termios raw = ReceiverSettings();
     cfmakeraw(&raw);
     tcsetattr(Slave(), TCSANOW, &raw);
-}
-
-TempPortMap::TempPortMap() : folder(MakeTempFolder()), configHome("XDG_CONFIG_HOME", folder)
-{
-    std::filesystem::create_directories(folder + "/tavinel/ports");
-}
-
-TempPortMap::~TempPortMap()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-std::string TempPortMap::EntryPath(const std::string& comName) const
-{
-    return folder + "/tavinel/ports/" + comName;
-}
-
-void TempPortMap::Point(const std::string& comName, const std::string& target)
-{
-    const std::filesystem::path entry = EntryPath(comName);
-    std::error_code ignored;
-    std::filesystem::remove(entry, ignored);
-    std::filesystem::create_symlink(target, entry);
-}
-
-TempFolder::TempFolder() : folder(MakeTempFolder()) {}
-
-TempFolder::TempFolder(const std::string& base) : folder(MakeTempFolder(base)) {}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-std::vector<unsigned char> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<unsigned char> PatternBytes(size_t count, unsigned seed)
-{
-    std::vector<unsigned char> bytes(count);
-    uint32_t state = seed * 2654435761u + 1;
-    for (size_t i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes[i] = static_cast<unsigned char>(i < 256 ? i : state >> 24);
-    }
-    return bytes;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "FileDescriptor.h"
-#include "ScopedEnvironment.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -64,55 +62,3 @@ private:
     std::mutex echoLock;
     std::vector<unsigned char> echoed;
 };
-
-// A temporary XDG_CONFIG_HOME whose port map points COMn at a path.
-class TempPortMap {
-public:
-    TempPortMap();
-    TempPortMap(const TempPortMap&) = delete;
-    TempPortMap& operator=(const TempPortMap&) = delete;
-    ~TempPortMap();
-
-    void Point(const std::string& comName, const std::string& target);
-    const std::string& Folder() const { return folder; }
-    std::string EntryPath(const std::string& comName) const;
-
-private:
-    std::string folder;
-    ScopedEnvironment configHome;
-};
-
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    // In `base` rather than the system's temporary folder.
-    explicit TempFolder(const std::string& base);
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder();
-
-    std::string Path(const std::string& name) const { return folder + "/" + name; }
-
-private:
-    std::string folder;
-};
-
-std::vector<unsigned char> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
-// A deterministic run of bytes covering every byte value.
-std::vector<unsigned char> PatternBytes(size_t count, unsigned seed = 1);
-
-inline std::vector<unsigned char> Joined(std::vector<unsigned char> first,
-                                         const std::vector<unsigned char>& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-// True when `prefix` is where `whole` starts.
-inline bool IsPrefixOf(const std::vector<unsigned char>& prefix,
-                       const std::vector<unsigned char>& whole)
-{
-    return prefix.size() <= whole.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
-}

@@ -1,6 +1,7 @@
 #include "ReceptionRig.h"
 
 #include "RunReception.h"
+#include "TestBytes.h"
 
 #include <filesystem>
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
 #include "ReceptionStatus.h"
 #include "RecordingHost.h"
 

@@ -1,6 +1,8 @@
 #include "FileNamePattern.h"
 
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

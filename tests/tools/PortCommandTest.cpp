@@ -2,6 +2,8 @@
 #include "PortCommand.h"
 #include "ProjectVersion.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 #include "ScopedEnvironment.h"
 
 #include <cstdio>

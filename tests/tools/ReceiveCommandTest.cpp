@@ -1,5 +1,7 @@
 #include "TestFramer.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 #include "Sha256.h"
 #include "ToolProcess.h"
 

@@ -1,5 +1,7 @@
 #include "ProjectVersion.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 #include "RecordingHost.h"
 #include "RunReception.h"
 #include "SerialLink.h"

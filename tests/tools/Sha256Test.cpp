@@ -1,6 +1,8 @@
 #include "Sha256.h"
 
 #include "PtyPair.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerialLink.h"
+#include "VirtualLine.h"
 
 #include <cstddef>
 #include <cstdint>

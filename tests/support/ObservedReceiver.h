@@ -4,6 +4,7 @@
 #include "ControlIds.h"
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "TempFolder.h"
 #include "ReceiverDlgSeam.h"
 #include "TestFramer.h"
 

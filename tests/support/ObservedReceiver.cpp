@@ -1,6 +1,7 @@
 #include "ObservedReceiver.h"
 
 #include "ReceptionStatus.h"
+#include "PtyPair.h"
 
 #include <QApplication>
 #include <QLineEdit>
