@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "ReceptionSettings.h"
 
 #include <chrono>
@@ -19,7 +21,7 @@ struct ReceiveOptions {
 };
 
 struct ParsedReceiveArguments {
-    enum class Action { Receive, ShowHelp, ShowVersion, UsageError };
+    using Action = CommandAction;
     Action action = Action::UsageError;
     ReceiveOptions options;
     // Why the command line is refused, for Action::UsageError.

@@ -80,14 +80,14 @@ FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& hos
     return result;
 }
 
-int ExitCodeOf(Ending ending)
+ExitStatus ExitCodeOf(Ending ending)
 {
     switch (ending) {
-    case Ending::Complete: return ReceiveComplete;
-    case Ending::Stopped: return ReceiveStopped;
+    case Ending::Complete: return ExitStatus::Success;
+    case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
-    case Ending::Stalled: return ReceiveTimedOut;
-    default: return ReceiveFailed;
+    case Ending::Stalled: return ExitStatus::TimedOut;
+    default: return ExitStatus::Failure;
     }
 }
 
@@ -99,7 +99,7 @@ public:
     {
     }
 
-    int ReceiveOne()
+    ExitStatus ReceiveOne()
     {
         const std::string& path = options.settings.destinationPath;
         const FileResult result = ReceiveFile(path, WaitDeadline());
@@ -107,16 +107,16 @@ public:
         return ExitCodeOf(result.ending);
     }
 
-    int ReceiveMany()
+    ExitStatus ReceiveMany()
     {
         if (!FolderWritable())
-            return ReceiveFailed;
+            return ExitStatus::Failure;
         uint64_t number = 1;
         // Each file's wait for its sender starts when the one before ended,
         // and goes on through every try of an absent or busy port.
         std::optional<Clock::time_point> deadline = WaitDeadline();
         for (;;) {
-            if (const std::optional<int> ended = WaitForPort(deadline))
+            if (const std::optional<ExitStatus> ended = WaitForPort(deadline))
                 return *ended;
             const uint64_t tried = number;
             const std::optional<ReservedFile> file = ReserveNextFile(options.repeatPattern, number,
@@ -125,7 +125,7 @@ public:
                 Fail(ReceiveText::NoName(ExpandFileNamePattern(options.repeatPattern, number,
                                                                std::time(nullptr)),
                                          errno));
-                return ReceiveFailed;
+                return ExitStatus::Failure;
             }
             const FileResult result = ReceiveFile(file->path, deadline);
             if (result.ending == Ending::PortFailed) {
@@ -133,10 +133,10 @@ public:
                 number = tried;
                 if (!PortMayComeBack(result.reception.failure->kind)) {
                     Report(file->path, result, false);
-                    return ReceiveFailed;
+                    return ExitStatus::Failure;
                 }
                 SayWaitingOnce(result.reason);
-                if (const std::optional<int> ended = Pause(deadline))
+                if (const std::optional<ExitStatus> ended = Pause(deadline))
                     return *ended;
                 continue;
             }
@@ -236,7 +236,7 @@ private:
     }
 
     // Waits while the port's device is missing; an exit code if the wait ended the run.
-    std::optional<int> WaitForPort(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> WaitForPort(std::optional<Clock::time_point> deadline)
     {
         for (;;) {
             struct stat info{};
@@ -244,7 +244,7 @@ private:
             if (stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
             SayWaitingOnce(FailureReason(ClassifyPortFailure({.route = route, .error = errno})));
-            if (const std::optional<int> ended = Pause(deadline))
+            if (const std::optional<ExitStatus> ended = Pause(deadline))
                 return ended;
         }
     }
@@ -259,7 +259,7 @@ private:
 
     // A second's pause before the port is tried again; an exit code if a
     // stop signal or the wait's time-out came first.
-    std::optional<int> Pause(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> Pause(std::optional<Clock::time_point> deadline)
     {
         auto pause = PortRetryInterval;
         if (deadline) {
@@ -268,11 +268,11 @@ private:
         }
         if (const int signal = signals.WaitFor(static_cast<int>(pause.count()))) {
             Fail(ReceiveText::StoppedBy(signal));
-            return ReceiveStopped;
+            return ExitStatus::Stopped;
         }
         if (deadline && Clock::now() >= *deadline) {
             Fail(ReceiveText::NoSender(options.waitTimeout->count()));
-            return ReceiveTimedOut;
+            return ExitStatus::TimedOut;
         }
         return std::nullopt;
     }
@@ -297,7 +297,7 @@ private:
 
 } // namespace
 
-int RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
+ExitStatus RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
                 StatusDisplay& display)
 {
     ReceiverRun run(options, signals, out, display);
