@@ -75,11 +75,12 @@ private:
     // Nothing taken yet: sleep until the port or the window has something,
     // then let the window act, as the user may have pressed Stop. A Stop
     // already handled in an earlier drain brings no new event, so the sleep
-    // is skipped then.
+    // is skipped then. The line is read at once only while it floods; a
+    // quiet line is read once per wake, after the wait.
     Outcome WaitForBytes()
     {
-        for (;;) {
-            if (!hostTakes && intake->Held().empty())
+        for (bool waited = false;; waited = true) {
+            if (intake->Held().empty() && (intake->MayHoldMore() || (waited && !hostTakes)))
                 intake->Take();
             if (!intake->Held().empty())
                 return Outcome::Continue;

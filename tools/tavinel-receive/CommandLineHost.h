@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinePace.h"
 #include "ReceiveOptions.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
@@ -32,6 +33,7 @@ public:
 
     void DrainMessages() override;
     void WaitForInputOrEvent() override;
+    bool WatchLine(LineIntake& intake) override;
     bool Running() const override;
     void ResetControls() override;
     CSerialLink& Link() override;
@@ -62,6 +64,7 @@ private:
     void NoteSignal(int signal);
     void LookForSignal();
     void ShowProgress(const std::string& text);
+    void NoteLook(Clock::time_point now);
 
     const ReceiveOptions& options;
     std::optional<Clock::time_point> waitDeadline;
@@ -85,4 +88,9 @@ private:
     Clock::time_point lastInput{};
     Clock::time_point ended{};
     Clock::time_point nextSignalLook{};
+    // Read, not watched: the reception takes its bytes after each wait, and
+    // the pace tells whether the next wait is for the port or for a tick.
+    const LineIntake* intake = nullptr;
+    LinePace pace;
+    uint64_t takenSeen = 0;
 };
