@@ -8,7 +8,8 @@
 // and wake-ups (voluntary context switches) of the window's thread while the
 // data flows (its statuses before and its reset after are a one-off cost
 // that a real transfer of minutes spreads thin), and of the whole
-// tavinel-receive and `cat` processes, start-up included; the ratios of
+// tavinel-receive and `cat` processes from the moment the stream starts
+// (their start-up left out, as the window's is); the ratios of
 // processor times against cat's are the figures to watch. Then the wake-ups
 // of the window waiting for a sender that never sends. Each figure is the
 // median of three runs.
@@ -24,12 +25,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
 #include <signal.h>
 
 namespace {
 
 constexpr double StreamSeconds = 5;
 constexpr int IdleWaitMilliseconds = 3000;
+// Long enough for a process to start and open its line on a busy machine.
+constexpr auto StartUpAllowance = std::chrono::milliseconds(500);
 
 struct LineRate {
     const char* name;
@@ -107,9 +111,26 @@ Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destina
     return {cost.processorSeconds / seconds, cost.wakeUps / seconds};
 }
 
-// A whole process started on the line by `start`, start-up included,
-// until it has copied the stream, per second of stream; `cat` never ends by
-// itself, so it is stopped once the file holds the stream.
+// What a process has used so far, read while it runs: processor time from
+// the scheduler's own count, voluntary context switches.
+Cost UsedSoFar(pid_t process)
+{
+    Cost used;
+    std::ifstream schedstat("/proc/" + std::to_string(process) + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    used.processorSeconds = nanoseconds / 1e9;
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            used.wakeUps = std::stod(line.substr(line.find(':') + 1));
+    return used;
+}
+
+// A whole process started on the line by `start`, while the data flows (its
+// start-up, a one-off cost like the window's, comes before), until it has
+// copied the stream, per second of stream; `cat` never ends by itself, so it
+// is stopped once the file holds the stream.
 Cost Process(const LineRate& rate, const std::string& destination,
              pid_t (*start)(const std::string&, const std::string&), bool endsByItself)
 {
@@ -118,6 +139,8 @@ Cost Process(const LineRate& rate, const std::string& destination,
     PtyPair line;
     line.ReleaseReceiverSide();
     const pid_t process = start(line.SlavePath(), destination);
+    std::this_thread::sleep_for(StartUpAllowance);
+    const Cost before = UsedSoFar(process);
     SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes);
     const size_t expected = endsByItself ? data.size() : transfer.size();
     while (!endsByItself && std::filesystem::file_size(destination) < expected)
@@ -129,8 +152,9 @@ Cost Process(const LineRate& rate, const std::string& destination,
     if (endsByItself && status != 0)
         throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
     ExpectSize(destination, expected, endsByItself ? "tavinel-receive" : "cat");
-    const Cost cost = Since(rusage{}, usage);
-    return {cost.processorSeconds / StreamSeconds, cost.wakeUps / StreamSeconds};
+    const Cost total = Since(rusage{}, usage);
+    return {(total.processorSeconds - before.processorSeconds) / StreamSeconds,
+            (total.wakeUps - before.wakeUps) / StreamSeconds};
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender.

@@ -2,7 +2,8 @@
 // reception alone: a 64 MiB release-1.8 transfer through the window, sent
 // steadily and with a 0.2 s pause every 8 MiB, compared with the plain
 // blocking 64 KiB read/write copy from the same kind of line, run in a
-// process of its own; the processor time the whole program uses while the
+// process of its own (the steady flood again with accessibility switched on,
+// as a screen reader would); the processor time the whole program uses while the
 // window waits five seconds for a sender that never sends; then the
 // window's peak resident memory after transfers of 16 MiB and 256 MiB (and
 // 1 GiB when TAVINEL_BENCH_GIB=1), and with its About box open for three
@@ -19,10 +20,14 @@
 #include "TempFolder.h"
 #include "PtyPair.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -174,6 +179,16 @@ int main(int argc, char** argv)
             CompareWithPlainCopy(
                 "window", [&] { return ThroughTheWindow(transfer, *flood, ports, destination); },
                 transfer, destination, 0.90, *flood);
+        // As with a screen reader listening: every change is announced.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        if (platform) {
+            platform->setActive(true);
+            CompareWithPlainCopy(
+                "window, accessibility on",
+                [&] { return ThroughTheWindow(transfer, SteadyFlood, ports, destination); }, transfer,
+                destination, 0.90, SteadyFlood);
+            platform->setActive(false);
+        }
     }
     if (wanted("idle"))
         ReportIdleWait("the window's wait for a sender (5 s)",

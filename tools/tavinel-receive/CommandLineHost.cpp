@@ -130,6 +130,8 @@ void CommandLineHost::WaitForInputOrEvent()
     const nfds_t watched = pace.Ticking() ? 1 : 2;
     const int ready = poll(sources.data(), watched, timeout);
     const Clock::time_point now = Clock::now();
+    // The wait looked for a stop signal already.
+    nextSignalLook = now + SignalLookInterval;
     if (sources[0].revents & POLLIN)
         NoteSignal(signals.Take());
     // A hang-up is the reception's to see; only bytes count as input.
