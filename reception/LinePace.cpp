@@ -3,8 +3,9 @@
 namespace {
 
 // More than the fastest serial line brings in a tick (1152 bytes at
-// 115200 bps): a look that finds this much sees a flood.
-constexpr uint64_t FloodLook = 2048;
+// 115200 bps), even a tick that comes late, and less than a flood fills a
+// terminal's queue with (4 KiB): a look that finds this much sees a flood.
+constexpr uint64_t FloodLook = 3072;
 // Below this rate arrivals trickle: over five times the fastest serial
 // line, far below a line that floods.
 constexpr double TrickleBytesPerSecond = 64 * 1024;
