@@ -8,8 +8,9 @@
 // and wake-ups (voluntary context switches) of the window's thread while the
 // data flows (its statuses before and its reset after are a one-off cost
 // that a real transfer of minutes spreads thin), and of the whole
-// tavinel-receive and `cat` processes from the moment the stream starts
-// (their start-up left out, as the window's is); the ratios of
+// tavinel-receive and `cat` processes from the moment the stream starts to
+// the moment their file holds it (their start-up and ending left out, as
+// the window's are); the ratios of
 // processor times against cat's are the figures to watch. Then the wake-ups
 // of the window waiting for a sender that never sends. Each figure is the
 // median of three runs.
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
 #include <signal.h>
 
 namespace {
@@ -50,11 +50,6 @@ const LineRate Rates[] = {
     {"9600 bps, 16-byte chunks", 960, 16},
     {"115200 bps, 1 KiB bursts", 11520, 1024},
     {"9600 bps, 1 KiB bursts", 960, 1024},
-};
-
-struct Cost {
-    double processorSeconds = 0;
-    double wakeUps = 0;
 };
 
 Cost Since(const rusage& before, const rusage& after)
@@ -111,26 +106,10 @@ Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destina
     return {cost.processorSeconds / seconds, cost.wakeUps / seconds};
 }
 
-// What a process has used so far, read while it runs: processor time from
-// the scheduler's own count, voluntary context switches.
-Cost UsedSoFar(pid_t process)
-{
-    Cost used;
-    std::ifstream schedstat("/proc/" + std::to_string(process) + "/schedstat");
-    double nanoseconds = 0;
-    schedstat >> nanoseconds;
-    used.processorSeconds = nanoseconds / 1e9;
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            used.wakeUps = std::stod(line.substr(line.find(':') + 1));
-    return used;
-}
-
 // A whole process started on the line by `start`, while the data flows (its
-// start-up, a one-off cost like the window's, comes before), until it has
-// copied the stream, per second of stream; `cat` never ends by itself, so it
-// is stopped once the file holds the stream.
+// start-up, a one-off cost like the window's, comes before), until its file
+// holds the stream, per second of stream; `cat` never ends by itself, so it
+// is stopped then.
 Cost Process(const LineRate& rate, const std::string& destination,
              pid_t (*start)(const std::string&, const std::string&), bool endsByItself)
 {
@@ -143,8 +122,12 @@ Cost Process(const LineRate& rate, const std::string& destination,
     const Cost before = UsedSoFar(process);
     SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes);
     const size_t expected = endsByItself ? data.size() : transfer.size();
-    while (!endsByItself && std::filesystem::file_size(destination) < expected)
+    while (std::filesystem::file_size(destination) < expected)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Until the last byte is in the file, as for the window: its ending
+    // (checking the file, exiting) is a one-off cost too. A process that
+    // has exited meanwhile is still there to read until it is waited for.
+    const Cost after = UsedSoFar(process);
     if (!endsByItself)
         kill(process, SIGTERM);
     rusage usage{};
@@ -152,9 +135,8 @@ Cost Process(const LineRate& rate, const std::string& destination,
     if (endsByItself && status != 0)
         throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
     ExpectSize(destination, expected, endsByItself ? "tavinel-receive" : "cat");
-    const Cost total = Since(rusage{}, usage);
-    return {(total.processorSeconds - before.processorSeconds) / StreamSeconds,
-            (total.wakeUps - before.wakeUps) / StreamSeconds};
+    return {(after.processorSeconds - before.processorSeconds) / StreamSeconds,
+            (after.wakeUps - before.wakeUps) / StreamSeconds};
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender.

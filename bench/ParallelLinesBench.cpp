@@ -2,8 +2,9 @@
 // release-1.8 transfer on a pseudo-terminal of its own at 115200 bps (a
 // chunk every 10 ms, from one sender thread for all the lines), against N
 // `cat` processes copying the same streams, for N = 8, 32, 128 and 256.
-// Figures: the processor time of all the receivers together, start-up
-// included, as a share of one core over the stream's seconds, and whether
+// Figures: the processor time of all the receivers together while the
+// streams flow (from after their start-up to the moment each file holds its
+// stream), as a share of one core over the stream's seconds, and whether
 // every file is exact. One run each; an argument gives the largest N.
 
 #include "BenchSupport.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr double StreamSeconds = 5;
 constexpr double BytesPerSecond = 11520;
 constexpr auto ChunkPeriod = std::chrono::milliseconds(10);
+// Long enough for every process to start and open its line on a busy machine.
+constexpr auto StartUpAllowance = std::chrono::seconds(2);
 
 struct Lines {
     std::vector<std::unique_ptr<PtyPair>> lines;
@@ -63,18 +66,24 @@ std::pair<double, size_t> Run(size_t count, const TempFolder& folder, bool tool)
         processes.push_back(tool ? StartReceiver(all.lines.back()->SlavePath(), all.files.back())
                                  : StartCat(all.lines.back()->SlavePath(), all.files.back()));
     }
+    std::this_thread::sleep_for(StartUpAllowance);
+    std::vector<Cost> before;
+    for (pid_t process : processes)
+        before.push_back(UsedSoFar(process));
     SendAll(all);
     double processor = 0;
     size_t exact = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!tool) {
-            while (std::filesystem::file_size(all.files[i]) < all.transfers[i].size())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const size_t expected = tool ? data.size() : all.transfers[i].size();
+        while (std::filesystem::file_size(all.files[i]) < expected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        processor += UsedSoFar(processes[i]).processorSeconds - before[i].processorSeconds;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!tool)
             kill(processes[i], SIGTERM);
-        }
         rusage usage{};
         const int status = Finish(processes[i], usage);
-        processor += ProcessorSeconds(usage);
         const std::vector<unsigned char> received = ReadWholeFile(all.files[i]);
         exact += (tool ? status == 0 && received == data : received == all.transfers[i]) ? 1 : 0;
     }

@@ -3,7 +3,10 @@
 // tavinel-receive and cat as processes of their own, for the benchmarks
 // that compare them; TAVINEL_RECEIVE_PATH names the built program.
 
+#include "BenchSupport.h"
+
 #include <fcntl.h>
+#include <fstream>
 #include <csignal>
 #include <spawn.h>
 #include <stdexcept>
@@ -53,6 +56,29 @@ inline pid_t StartCat(const std::string& portPath, const std::string& destinatio
     if (failed != 0)
         throw std::runtime_error("cannot start cat");
     return cat;
+}
+
+// A process's costs: processor seconds and wake-ups (voluntary context
+// switches).
+struct Cost {
+    double processorSeconds = 0;
+    double wakeUps = 0;
+};
+
+// What a process has used so far, read while it runs: processor time from
+// the scheduler's own count, voluntary context switches.
+inline Cost UsedSoFar(pid_t process)
+{
+    Cost used;
+    std::ifstream schedstat("/proc/" + std::to_string(process) + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    used.processorSeconds = nanoseconds / 1e9;
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            used.wakeUps = std::stod(line.substr(line.find(':') + 1));
+    return used;
 }
 
 // Waits for a process; its exit status and what it used.

@@ -47,6 +47,10 @@ std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& 
     std::thread sender;
     bool stepSeen = false;
     receiver.onStatus = [&](const std::string& text) {
+        // The observer keeps every status; only the latest matter here, and
+        // a long reception's record would count as the window's memory.
+        if (receiver.statuses.size() > 4096)
+            receiver.statuses.erase(receiver.statuses.begin(), receiver.statuses.end() - 1);
         if (IsWaitingForSender(text))
             sender = startSender(line);
         if (!stepSeen && whileReceiving && text.rfind("Reception: ", 0) == 0) {
