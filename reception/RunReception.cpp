@@ -219,9 +219,7 @@ private:
             EndAfterReset(ReceptionEnding::Stopped);
             break;
         case Outcome::ReadFailed:
-            result.failure.emplace();
-            result.failure->kind = FailureKind::LineLost;
-            result.failure->route = link.Route();
+            result.failure = ReceptionFailure{.kind = FailureKind::LineLost, .route = link.Route()};
             EndAfterReset(ReceptionEnding::ReadFailed);
             break;
         case Outcome::WriteFailed:
