@@ -31,6 +31,12 @@
 #include <algorithm>
 #include <iostream>
 
+namespace {
+
+constexpr qint64 DrainIntervalNs = 1'000'000;
+
+} // namespace
+
 CReceiverDlg::CReceiverDlg(QWidget* parent)
     : QDialog(parent), byteCountDlg(this)
 {
@@ -196,7 +202,7 @@ void CReceiverDlg::OnReceiveClicked()
     // Set before the first drain: a Stop and a new click handled there must
     // not run a reception of their own ahead of this one.
     receptionOnStack = true;
-    DrainMessages();
+    ProcessEvents(QEventLoop::AllEvents);
     const ReceptionSettings settings = Settings();
     destinationPath = QString::fromStdString(settings.destinationPath);
     RunReception(*this, settings);
@@ -213,7 +219,7 @@ void CReceiverDlg::ResetControls()
     progress->setValue(0);
     if (CountFollows())
         byteCountButton->setText(ReceiverText::UnknownSize);
-    DrainMessages();
+    ProcessEvents(QEventLoop::AllEvents);
     lineWatch.reset();
     link.Close();
 }
@@ -345,16 +351,30 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     }
 }
 
+// A fast line brings a progress step, and its drain, every few microseconds;
+// a turn of the event loop costs more than the step's bytes. Turns closer
+// together than this find nothing new for a person to see or do, and a Stop
+// still acts within the interval.
 void CReceiverDlg::DrainMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (sinceEventsProcessed.isValid() && sinceEventsProcessed.nsecsElapsed() < DrainIntervalNs)
+        return;
+    ProcessEvents(QEventLoop::AllEvents);
 }
 
 void CReceiverDlg::WaitForInputOrEvent()
 {
     // Sleeps in the event loop until a window event wakes it, or the line
     // watch has taken bytes or found the line gone.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ProcessEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void CReceiverDlg::ProcessEvents(QEventLoop::ProcessEventsFlags flags)
+{
+    if (lineWatch)
+        lineWatch->Resume();
+    QCoreApplication::processEvents(flags);
+    sinceEventsProcessed.start();
 }
 
 bool CReceiverDlg::WatchLine(LineIntake& intake)

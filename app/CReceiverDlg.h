@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <memory>
 #include <cstdint>
@@ -99,6 +100,7 @@ private:
     void ShowHelpFailure();
     void CentreOnScreen();
     void DescribePorts();
+    void ProcessEvents(QEventLoop::ProcessEventsFlags flags);
 
     CByteCountDlg byteCountDlg;
     CSerialLink link;
@@ -133,4 +135,6 @@ private:
     // Since the Stop click that ended the last reception; invalid from the
     // start of the next one.
     QElapsedTimer sinceStopClick;
+    // Since the event loop last turned for the reception.
+    QElapsedTimer sinceEventsProcessed;
 };

@@ -2,59 +2,53 @@
 
 #include "LineIntake.h"
 
-namespace {
-
-// Long enough that a trickle costs ten wake-ups a second, short enough that
-// a driver's queue (4 KiB, 350 ms of the fastest serial line) stays far from
-// full.
-constexpr int TickMilliseconds = 100;
-// Below this the line trickles: over five times the fastest serial line,
-// and far below a line that floods.
-constexpr double TrickleBytesPerSecond = 64 * 1024;
-
-} // namespace
+#include <QThread>
 
 LineWatch::LineWatch(int port, LineIntake& intake)
-    : intake(intake), readable(port, QSocketNotifier::Read)
+    : intake(intake), receptionLoopLevel(QThread::currentThread()->loopLevel()),
+      readable(port, QSocketNotifier::Read)
 {
-    tick.setInterval(TickMilliseconds);
-    connect(&readable, &QSocketNotifier::activated, this, &LineWatch::OnReadable);
-    connect(&tick, &QTimer::timeout, this, &LineWatch::OnTick);
+    tick.setInterval(LinePace::Tick);
+    connect(&readable, &QSocketNotifier::activated, this, &LineWatch::Look);
+    connect(&tick, &QTimer::timeout, this, &LineWatch::Look);
 }
 
-void LineWatch::OnReadable()
+void LineWatch::Resume()
 {
-    Follow(Trickling(intake.Take()));
+    Follow();
 }
 
-void LineWatch::OnTick()
+void LineWatch::Look()
 {
-    const size_t taken = intake.Take();
-    // A tick that finds nothing hands the line back to the notifier, so
-    // that a silent line costs no wake-up at all.
-    Follow(taken > 0 && Trickling(taken));
+    if (intake.Wanted() && intake.Held().size() < Bound()) {
+        intake.Take(Bound());
+        pace.Looked(intake.Taken(), LinePace::Clock::now());
+    }
+    Follow();
 }
 
-// Whether `taken` bytes since the last take make a trickle; the first take
-// never does.
-bool LineWatch::Trickling(size_t taken)
+bool LineWatch::HeldUp() const
 {
-    const double seconds = sinceTake.isValid() ? sinceTake.nsecsElapsed() / 1e9 : 0;
-    const bool trickling = static_cast<double>(taken) < TrickleBytesPerSecond * seconds;
-    sinceTake.start();
-    return trickling;
+    return QThread::currentThread()->loopLevel() > receptionLoopLevel;
+}
+
+size_t LineWatch::Bound() const
+{
+    return HeldUp() ? LineIntake::HeldBound : LineIntake::FlowBound;
 }
 
 // The notifier or the timer looks at the line, never both, and neither once
-// the intake wants nothing more.
-void LineWatch::Follow(bool trickling)
+// the intake wants nothing more. A box's loop would spin on a full intake,
+// so the watch stops there until the reception's next turn; the reception's
+// own turns use what is held, so the watch stays on for a box that may open
+// from one of them.
+void LineWatch::Follow()
 {
-    const bool wanted = intake.Wanted();
-    readable.setEnabled(wanted && !trickling);
-    if (wanted && trickling) {
-        if (!tick.isActive())
-            tick.start();
-    } else {
+    const bool full = intake.Held().size() >= Bound();
+    const bool watching = intake.Wanted() && !(full && HeldUp());
+    readable.setEnabled(watching && !pace.Ticking());
+    if (!watching || !pace.Ticking())
         tick.stop();
-    }
+    else if (!tick.isActive())
+        tick.start();
 }

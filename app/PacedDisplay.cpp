@@ -7,6 +7,10 @@
 
 namespace {
 constexpr int FrameMilliseconds = 250;
+// A value left waiting is shown by the next one that comes once the frame
+// is over; the timer, a wake-up of its own, only stands in when none comes
+// within a look of the line watch after that.
+constexpr int LateMilliseconds = 100;
 }
 
 PacedDisplay::PacedDisplay(QLabel* status, QProgressBar* progress)
@@ -44,7 +48,7 @@ void PacedDisplay::ShowWhenDue()
     if (!sinceShown.isValid() || sinceShown.elapsed() >= FrameMilliseconds)
         Flush();
     else if (!frameEnd.isActive())
-        frameEnd.start(FrameMilliseconds - static_cast<int>(sinceShown.elapsed()));
+        frameEnd.start(FrameMilliseconds + LateMilliseconds - static_cast<int>(sinceShown.elapsed()));
 }
 
 void PacedDisplay::Flush()

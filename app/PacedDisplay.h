@@ -10,7 +10,8 @@ class QLabel;
 class QProgressBar;
 
 // Shows the status text and the progress position at most four times a
-// second, enough for a person to follow the count. A fast line brings a
+// second, enough for a person to follow the count (a last value waits at
+// most a tenth of a second more). A fast line brings a
 // progress step every few microseconds, and even a serial line's ten or so a
 // second would cost more to paint than to receive; the latest values are
 // shown when the frame ends, so nothing the user should see is left out.

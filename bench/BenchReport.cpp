@@ -8,10 +8,17 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target)
 {
+    CompareWithPlainCopy(name, measure, transfer, destination, target, SteadyFlood);
+}
+
+void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
+                          const std::vector<unsigned char>& transfer,
+                          const std::string& destination, double target, const Flood& flood)
+{
     std::vector<double> measured, measuredProcessor, plain, plainProcessor;
     for (int run = 1; run <= Runs; ++run) {
         const Throughput received = measure();
-        const Throughput copied = PlainCopy(transfer, destination);
+        const Throughput copied = PlainCopy(transfer, destination, flood);
         measured.push_back(received.mibPerSecond);
         measuredProcessor.push_back(received.processorMsPerMiB);
         plain.push_back(copied.mibPerSecond);
@@ -25,7 +32,8 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
                 Median(measured), Median(measuredProcessor));
     std::printf("plain copy in its own process, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", Runs,
                 Median(plain), Median(plainProcessor));
-    std::printf("ratio: %.2f (target >= %.2f)\n", Median(measured) / Median(plain), target);
+    std::printf("%s, %s: ratio %.2f (target >= %.2f)\n", name, flood.name,
+                Median(measured) / Median(plain), target);
 }
 
 void ReportIdleWait(const char* name, const std::function<double()>& measure)

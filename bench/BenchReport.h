@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+struct Flood;
 struct Throughput;
 
 // Runs `measure` and the plain copy of the same transfer (blocking reads in
@@ -12,6 +13,9 @@ struct Throughput;
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target);
+void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
+                          const std::vector<unsigned char>& transfer,
+                          const std::string& destination, double target, const Flood& flood);
 
 // Runs `measure` (a share of one core) and prints each run and the median.
 void ReportIdleWait(const char* name, const std::function<double()>& measure);

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
@@ -44,6 +47,32 @@ inline double ProcessorSeconds(int who)
     getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The resident memory of this process now, and at its peak since the
+// last ResetPeakMemory, in MiB.
+inline double StatusMiB(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kib = 0;
+    const size_t length = std::strlen(field);
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0)
+            kib = std::atof(line + length);
+    if (status)
+        std::fclose(status);
+    return kib / 1024;
+}
+inline double ResidentMiB() { return StatusMiB("VmRSS:"); }
+inline double PeakResidentMiB() { return StatusMiB("VmHWM:"); }
+inline void ResetPeakMemory()
+{
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (refs) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
 }
 
 inline double Median(std::vector<double> values)
@@ -151,23 +180,51 @@ inline double ProcessorSeconds(const rusage& usage)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination)
+// How a flood is sent: steadily, or pausing `pause` after every `pauseEvery`
+// bytes, as a sender that stops to read its disk does.
+struct Flood {
+    const char* name;
+    size_t pauseEvery = 0;
+    std::chrono::milliseconds pause{0};
+};
+
+inline const Flood SteadyFlood{"steady flood"};
+inline const Flood PausingFlood{"flood pausing 0.2 s every 8 MiB", 8u << 20, std::chrono::milliseconds(200)};
+
+// Sends `transfer` as `flood` says, from a thread of its own.
+inline std::thread StartFlood(PtyPair& line, const std::vector<unsigned char>& transfer, const Flood& flood)
+{
+    return std::thread([&line, &transfer, flood] {
+        pthread_setname_np(pthread_self(), "line-sender");
+        const std::atomic<bool> never = false;
+        const size_t step = flood.pauseEvery ? flood.pauseEvery : transfer.size();
+        for (size_t sent = 0; sent < transfer.size();) {
+            const size_t count = std::min(step, transfer.size() - sent);
+            if (line.Send(transfer.data() + sent, count, never) != count)
+                throw std::runtime_error("write to the line failed");
+            sent += count;
+            if (flood.pauseEvery && sent < transfer.size())
+                std::this_thread::sleep_for(flood.pause);
+        }
+    });
+}
+
+inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination,
+                            const Flood& flood = SteadyFlood)
 {
     PtyPair line;
-    LineSender sender(line);
-    SendingPlan plan = AsFastAsPossible(transfer);
     const Clock::time_point start = Clock::now();
     const pid_t copier = fork();
     if (copier < 0)
         throw std::runtime_error("plain copy: fork failed");
     if (copier == 0)
         PlainCopyProcess(line.SlavePath().c_str(), destination.c_str(), transfer.size());
-    sender.Start(std::move(plan));
+    std::thread sender = StartFlood(line, transfer, flood);
     int status = 0;
     rusage usage{};
     wait4(copier, &status, 0, &usage);
     const double seconds = SecondsSince(start);
-    sender.WaitUntilSent();
+    sender.join();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("plain copy failed");
     ExpectSize(destination, transfer.size(), "plain copy");

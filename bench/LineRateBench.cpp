@@ -1,21 +1,26 @@
-// What the window costs at the rates of a real serial line, against `cat`
-// copying the same stream. A sender writes to a pseudo-terminal at 115200 or
-// 9600 bps, either a chunk every millisecond or 16-byte chunks, for a few
-// seconds: once to the receiver window (offscreen), as a release-1.8
-// transfer of exactly that length, once to `cat` in a process of its own,
-// copying its line to a file. Figures per second of stream: processor time
+// What the window and tavinel-receive cost at the rates of a real serial
+// line, against `cat` copying the same stream. A sender writes to a
+// pseudo-terminal at 115200 or 9600 bps, either a chunk every millisecond,
+// 16-byte chunks, or 1 KiB bursts, for a few seconds: once to the receiver
+// window (offscreen), as a release-1.8 transfer of exactly that length, once
+// to tavinel-receive, once to `cat`, both in processes of their own,
+// copying their line to a file. Figures per second of stream: processor time
 // and wake-ups (voluntary context switches) of the window's thread while the
 // data flows (its statuses before and its reset after are a one-off cost
-// that a real transfer of minutes spreads thin), and of the whole `cat`
-// process, start-up included; the ratio of their processor times is the
-// figure to watch. Then the wake-ups of the window waiting for a sender that
-// never sends. Each figure is the median of three runs.
+// that a real transfer of minutes spreads thin), and of the whole
+// tavinel-receive and `cat` processes from the moment the stream starts to
+// the moment their file holds it (their start-up and ending left out, as
+// the window's are); the ratios of
+// processor times against cat's are the figures to watch. Then the wake-ups
+// of the window waiting for a sender that never sends. Each figure is the
+// median of three runs.
 
 #include "BenchSupport.h"
 #include "ObservedReceiver.h"
 #include "ReceptionStatus.h"
 #include "TempFolder.h"
 #include "PtyPair.h"
+#include "ReceiveToolProcess.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,6 +32,8 @@ namespace {
 
 constexpr double StreamSeconds = 5;
 constexpr int IdleWaitMilliseconds = 3000;
+// Long enough for a process to start and open its line on a busy machine.
+constexpr auto StartUpAllowance = std::chrono::milliseconds(500);
 
 struct LineRate {
     const char* name;
@@ -41,11 +48,8 @@ const LineRate Rates[] = {
     {"115200 bps, 16-byte chunks", 11520, 16},
     {"9600 bps, a chunk every ms", 960, 0},
     {"9600 bps, 16-byte chunks", 960, 16},
-};
-
-struct Cost {
-    double processorSeconds = 0;
-    double wakeUps = 0;
+    {"115200 bps, 1 KiB bursts", 11520, 1024},
+    {"9600 bps, 1 KiB bursts", 960, 1024},
 };
 
 Cost Since(const rusage& before, const rusage& after)
@@ -102,32 +106,37 @@ Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destina
     return {cost.processorSeconds / seconds, cost.wakeUps / seconds};
 }
 
-// The whole `cat` process, start-up included, until it has copied the
-// stream, per second of stream.
-Cost Cat(const LineRate& rate, const std::string& destination)
+// A whole process started on the line by `start`, while the data flows (its
+// start-up, a one-off cost like the window's, comes before), until its file
+// holds the stream, per second of stream; `cat` never ends by itself, so it
+// is stopped then.
+Cost Process(const LineRate& rate, const std::string& destination,
+             pid_t (*start)(const std::string&, const std::string&), bool endsByItself)
 {
-    const std::vector<unsigned char> transfer = Framed18(Stream(rate));
+    const std::vector<unsigned char> data = Stream(rate);
+    const std::vector<unsigned char> transfer = Framed18(data);
     PtyPair line;
-    const pid_t cat = fork();
-    if (cat < 0)
-        throw std::runtime_error("fork failed");
-    if (cat == 0) {
-        const int in = open(line.SlavePath().c_str(), O_RDONLY | O_NOCTTY);
-        const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
-            _exit(127);
-        execlp("cat", "cat", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    line.ReleaseReceiverSide();
+    const pid_t process = start(line.SlavePath(), destination);
+    std::this_thread::sleep_for(StartUpAllowance);
+    const Cost before = UsedSoFar(process);
     SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes);
-    while (std::filesystem::file_size(destination) < transfer.size())
+    const size_t expected = endsByItself ? data.size() : transfer.size();
+    while (std::filesystem::file_size(destination) < expected)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(cat, SIGTERM);
-    int status = 0;
+    // Until the last byte is in the file, as for the window: its ending
+    // (checking the file, exiting) is a one-off cost too. A process that
+    // has exited meanwhile is still there to read until it is waited for.
+    const Cost after = UsedSoFar(process);
+    if (!endsByItself)
+        kill(process, SIGTERM);
     rusage usage{};
-    wait4(cat, &status, 0, &usage);
-    const Cost cost = Since(rusage{}, usage);
-    return {cost.processorSeconds / StreamSeconds, cost.wakeUps / StreamSeconds};
+    const int status = Finish(process, usage);
+    if (endsByItself && status != 0)
+        throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
+    ExpectSize(destination, expected, endsByItself ? "tavinel-receive" : "cat");
+    return {(after.processorSeconds - before.processorSeconds) / StreamSeconds,
+            (after.wakeUps - before.wakeUps) / StreamSeconds};
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender.
@@ -167,22 +176,28 @@ int main(int argc, char** argv)
     for (const LineRate& rate : Rates) {
         if (std::string(rate.name).find(only) == std::string::npos)
             continue;
-        std::vector<double> window, windowWakeUps, cat, catWakeUps, ratios;
+        std::vector<double> window, windowWakeUps, tool, toolWakeUps, cat, catWakeUps;
         for (int run = 1; run <= Runs; ++run) {
             const Cost received = Window(rate, ports, destination);
-            const Cost copied = Cat(rate, destination);
+            const Cost tooled = Process(rate, destination, StartReceiver, true);
+            const Cost copied = Process(rate, destination, StartCat, false);
             window.push_back(received.processorSeconds * 1000);
             windowWakeUps.push_back(received.wakeUps);
+            tool.push_back(tooled.processorSeconds * 1000);
+            toolWakeUps.push_back(tooled.wakeUps);
             cat.push_back(copied.processorSeconds * 1000);
             catWakeUps.push_back(copied.wakeUps);
-            std::printf("run %d, %s: window %.2f ms/s (%.0f wake-ups/s), cat %.2f ms/s (%.0f wake-ups/s)\n",
-                        run, rate.name, window.back(), windowWakeUps.back(), cat.back(),
-                        catWakeUps.back());
+            std::printf("run %d, %s: window %.2f ms/s (%.1f wake-ups/s), tavinel-receive %.2f ms/s "
+                        "(%.1f wake-ups/s), cat %.2f ms/s (%.1f wake-ups/s)\n",
+                        run, rate.name, window.back(), windowWakeUps.back(), tool.back(),
+                        toolWakeUps.back(), cat.back(), catWakeUps.back());
         }
-        std::printf("%s, median of %d: window %.2f ms of processor per s (%.0f wake-ups/s), "
-                    "cat %.2f ms/s (%.0f wake-ups/s), ratio %.2f (target <= 1.00)\n",
-                    rate.name, Runs, Median(window), Median(windowWakeUps), Median(cat),
-                    Median(catWakeUps), Median(window) / Median(cat));
+        std::printf("%s, median of %d: window %.2f ms of processor per s (%.1f wake-ups/s), "
+                    "tavinel-receive %.2f ms/s (%.1f wake-ups/s), cat %.2f ms/s (%.1f wake-ups/s); "
+                    "ratio to cat: window %.2f, tavinel-receive %.2f (target <= 1.00)\n",
+                    rate.name, Runs, Median(window), Median(windowWakeUps), Median(tool),
+                    Median(toolWakeUps), Median(cat), Median(catWakeUps),
+                    Median(window) / Median(cat), Median(tool) / Median(cat));
     }
     std::vector<double> idle;
     for (int run = 1; run <= Runs; ++run)

@@ -2,7 +2,8 @@
 // plainest copy from the same line, both in processes of their own.
 //
 // A 64 MiB release-1.8 transfer crosses a pseudo-terminal, written as fast as
-// possible from a thread of the bench: once received by the built
+// possible from a thread of the bench, steadily and then with a 0.2 s pause
+// every 8 MiB: once received by the built
 // tavinel-receive (start-up, reception with the SHA-256 of the data taken as
 // it is written: everything a user waits for), once copied to a file by a
 // blocking read/write loop with a 64 KiB buffer. Then tavinel-receive waits
@@ -17,58 +18,24 @@
 #include "Sha256.h"
 #include "TempFolder.h"
 #include "PtyPair.h"
+#include "ReceiveToolProcess.h"
 
-#include <csignal>
 #include <cstdio>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace {
 
-// Starts tavinel-receive on `portPath` into `destination`, its output
-// thrown away.
-pid_t StartReceiver(const std::string& portPath, const std::string& destination)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words{TAVINEL_RECEIVE_PATH, "--release", "1.8", "--port", portPath,
-                                   destination};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t receiver = -1;
-    const int failed = posix_spawn(&receiver, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        throw std::runtime_error("cannot start tavinel-receive");
-    return receiver;
-}
-
-// Waits for the receiver; its exit status and what it used.
-int Finish(pid_t receiver, rusage& usage)
-{
-    int status = 0;
-    wait4(receiver, &status, 0, &usage);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-Throughput ReceiveTool(const std::vector<unsigned char>& transfer, const std::string& destination)
+Throughput ReceiveTool(const std::vector<unsigned char>& transfer, const std::string& destination,
+                       const Flood& flood = SteadyFlood)
 {
     PtyPair line;
     line.ReleaseReceiverSide();
-    LineSender sender(line);
-    SendingPlan plan = AsFastAsPossible(transfer);
     const Clock::time_point start = Clock::now();
     const pid_t receiver = StartReceiver(line.SlavePath(), destination);
-    sender.Start(std::move(plan));
+    std::thread sender = StartFlood(line, transfer, flood);
     rusage usage{};
     const int status = Finish(receiver, usage);
     const double seconds = SecondsSince(start);
-    sender.WaitUntilSent();
+    sender.join();
     if (status != 0)
         throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
     ExpectSize(destination, DataSize, "tavinel-receive");
@@ -113,9 +80,10 @@ int main()
     const std::string destination = folder.Path("received.bin");
     const std::vector<unsigned char> transfer = Release18Transfer();
 
-    CompareWithPlainCopy(
-        "tavinel-receive", [&] { return ReceiveTool(transfer, destination); }, transfer, destination,
-        0.90);
+    for (const Flood* flood : {&SteadyFlood, &PausingFlood})
+        CompareWithPlainCopy(
+            "tavinel-receive", [&] { return ReceiveTool(transfer, destination, *flood); }, transfer,
+            destination, 0.90, *flood);
     ReceiveTool(transfer, destination);
     const double digest = DigestSeconds(destination);
     std::printf("of which the SHA-256 of the received 64 MiB, median of %d: %.1f ms (%.0f MiB/s)\n",

@@ -1,36 +1,76 @@
 // The real receiver window (offscreen) against the same limits as the
-// reception alone: a 64 MiB release-1.8 transfer through the window compared
-// with the plain blocking 64 KiB read/write copy from the same kind of line,
-// run in a process of its own, and the processor time the whole program uses
-// while the window waits five seconds for a sender that never sends. Each
-// figure is the median of three runs.
+// reception alone: a 64 MiB release-1.8 transfer through the window, sent
+// steadily and with a 0.2 s pause every 8 MiB, compared with the plain
+// blocking 64 KiB read/write copy from the same kind of line, run in a
+// process of its own (the steady flood again with accessibility switched on,
+// as a screen reader would); the processor time the whole program uses while the
+// window waits five seconds for a sender that never sends; then the
+// window's peak resident memory after transfers of 16 MiB and 256 MiB (and
+// 1 GiB when TAVINEL_BENCH_GIB=1), and with its About box open for three
+// seconds while a 64 MiB transfer floods in, against its resident memory
+// before any reception. Each throughput figure is the median of three runs.
+// An argument picks the parts whose name holds it: "throughput", "idle",
+// "memory".
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
+#include "LineIntake.h"
 #include "ObservedReceiver.h"
 #include "ReceptionStatus.h"
 #include "TempFolder.h"
 #include "PtyPair.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
 constexpr int IdleWaitMilliseconds = 5000;
+constexpr int BoxOpenMilliseconds = 3000;
 
-Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, TempPortMap& ports,
-                            const std::string& destination)
+// Receives `transfer` through the window, sent as `flood` says once the
+// window waits for it; `whileReceiving` runs at the first progress step.
+std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& startSender,
+                                    TempPortMap& ports, const std::string& destination,
+                                    const std::function<void(ObservedReceiver&)>& whileReceiving = {})
 {
     PtyPair line;
     ports.Point("COM2", line.SlavePath());
     ObservedReceiver receiver;
     receiver.show();
-    receiver.SendWhenWaiting(line, AsFastAsPossible(transfer));
+    std::thread sender;
+    bool stepSeen = false;
+    receiver.onStatus = [&](const std::string& text) {
+        // The observer keeps every status; only the latest matter here, and
+        // a long reception's record would count as the window's memory.
+        if (receiver.statuses.size() > 4096)
+            receiver.statuses.erase(receiver.statuses.begin(), receiver.statuses.end() - 1);
+        if (IsWaitingForSender(text))
+            sender = startSender(line);
+        if (!stepSeen && whileReceiving && text.rfind("Reception: ", 0) == 0) {
+            stepSeen = true;
+            whileReceiving(receiver);
+        }
+    };
+    const std::string ending = receiver.ReceiveInto(destination);
+    if (sender.joinable())
+        sender.join();
+    return ending;
+}
+
+Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const Flood& flood,
+                            TempPortMap& ports, const std::string& destination)
+{
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
-    const std::string ending = receiver.ReceiveInto(destination);
+    const std::string ending = ReceiveThroughTheWindow(
+        [&](PtyPair& line) { return StartFlood(line, transfer, flood); }, ports, destination);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     ExpectFinished(ending);
@@ -60,6 +100,71 @@ double IdleWaitProcessorShare(TempPortMap& ports, const std::string& destination
     return (ProcessorSeconds(RUSAGE_SELF) - processorBefore) / SecondsSince(start);
 }
 
+// A release-1.8 transfer of `size` data bytes, made up as it is sent, so
+// that the bench holds no copy of it in memory.
+std::thread StartPatternFlood(PtyPair& line, size_t size)
+{
+    return std::thread([&line, size] {
+        const std::atomic<bool> never = false;
+        const std::vector<unsigned char> framing = TestFraming(ProtocolVariant::Tavinel18,
+                                                               static_cast<uint32_t>(size));
+        const std::vector<unsigned char> block = PatternBytes(CopyBufferSize);
+        line.Send(framing.data(), framing.size(), never);
+        for (size_t sent = 0; sent < size;) {
+            const size_t count = std::min(block.size(), size - sent);
+            if (line.Send(block.data(), count, never) != count)
+                throw std::runtime_error("write to the line failed");
+            sent += count;
+        }
+    });
+}
+
+// Peak resident memory over a reception of `size` bytes of data.
+double PeakAfter(size_t size, TempPortMap& ports, const std::string& destination,
+                 const std::function<void(ObservedReceiver&)>& whileReceiving = {})
+{
+    ResetPeakMemory();
+    ExpectFinished(ReceiveThroughTheWindow([size](PtyPair& line) { return StartPatternFlood(line, size); },
+                                           ports, destination, whileReceiving));
+    ExpectSize(destination, size, "window");
+    return PeakResidentMiB();
+}
+
+// Opens the About box from the reception's drain and closes it a few
+// seconds later, while the sender floods the line.
+void AboutBoxForAWhile(ObservedReceiver& receiver)
+{
+    QTimer::singleShot(0, &receiver, [&receiver] {
+        QTimer::singleShot(BoxOpenMilliseconds, &receiver, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        receiver.OnSysCommand(WindowCommand::About);
+    });
+}
+
+void ReportMemory(TempPortMap& ports, const std::string& destination)
+{
+    std::vector<std::pair<const char*, size_t>> sizes{{"16 MiB", 16u << 20}, {"256 MiB", 256u << 20}};
+    const char* gib = std::getenv("TAVINEL_BENCH_GIB");
+    if (gib && std::string(gib) == "1")
+        sizes.push_back({"1 GiB", size_t{1} << 30});
+    // A reception first, so that the idle figure counts what any reception
+    // loads once (fonts, the file's code paths).
+    PeakAfter(1u << 20, ports, destination);
+    const double idle = ResidentMiB();
+    std::printf("window resident memory, idle after a first reception: %.1f MiB\n", idle);
+    for (const auto& [name, size] : sizes) {
+        const double peak = PeakAfter(size, ports, destination);
+        std::printf("window peak resident memory over a %s reception: %.1f MiB, ratio to idle %.2f "
+                    "(target <= 1.50)\n", name, peak, peak / idle);
+    }
+    const double boxPeak = PeakAfter(64u << 20, ports, destination, AboutBoxForAWhile);
+    std::printf("window peak resident memory, About box open %d s during a 64 MiB flood: %.1f MiB, "
+                "%.1f MiB over idle (bound on what is held meanwhile: %zu MiB)\n",
+                BoxOpenMilliseconds / 1000, boxPeak, boxPeak - idle, LineIntake::HeldBound >> 20);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,12 +174,30 @@ int main(int argc, char** argv)
     TempPortMap ports;
     const TempFolder folder(MemoryFolderBase());
     const std::string destination = folder.Path("received.bin");
-    const std::vector<unsigned char> transfer = Release18Transfer();
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&](const char* part) { return std::string(part).find(only) != std::string::npos; };
 
-    CompareWithPlainCopy(
-        "window", [&] { return ThroughTheWindow(transfer, ports, destination); }, transfer,
-        destination, 0.90);
-    ReportIdleWait("the window's wait for a sender (5 s)",
-                   [&] { return IdleWaitProcessorShare(ports, destination); });
+    if (wanted("throughput")) {
+        const std::vector<unsigned char> transfer = Release18Transfer();
+        for (const Flood* flood : {&SteadyFlood, &PausingFlood})
+            CompareWithPlainCopy(
+                "window", [&] { return ThroughTheWindow(transfer, *flood, ports, destination); },
+                transfer, destination, 0.90, *flood);
+        // As with a screen reader listening: every change is announced.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        if (platform) {
+            platform->setActive(true);
+            CompareWithPlainCopy(
+                "window, accessibility on",
+                [&] { return ThroughTheWindow(transfer, SteadyFlood, ports, destination); }, transfer,
+                destination, 0.90, SteadyFlood);
+            platform->setActive(false);
+        }
+    }
+    if (wanted("idle"))
+        ReportIdleWait("the window's wait for a sender (5 s)",
+                       [&] { return IdleWaitProcessorShare(ports, destination); });
+    if (wanted("memory"))
+        ReportMemory(ports, destination);
     return 0;
 }

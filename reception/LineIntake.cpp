@@ -11,6 +11,9 @@ namespace {
 constexpr size_t ReadSize = 64 * 1024;
 // What one Take reads at most before it lets its caller go on.
 constexpr size_t TakeLimit = 4 * ReadSize;
+// More than the fastest serial line brings in a tenth of a second: a Take
+// that finds this much finds a flood.
+constexpr size_t FloodTake = 2048;
 
 } // namespace
 
@@ -20,11 +23,12 @@ LineIntake::LineIntake(CSerialLink& link, const ReleaseFraming& framing, uint32_
 {
 }
 
-size_t LineIntake::Take()
+size_t LineIntake::Take(size_t bound)
 {
     size_t got = 0;
-    while (Wanted() && got < TakeLimit) {
-        const size_t asked = static_cast<size_t>(std::min<uint64_t>(ReadSize, End() - taken));
+    while (Wanted() && got < TakeLimit && Held().size() < bound) {
+        const size_t room = std::min(ReadSize, bound - Held().size());
+        const size_t asked = static_cast<size_t>(std::min<uint64_t>(room, End() - taken));
         const size_t read = link.ReadWaiting(RoomFor(asked), asked);
         if (read == 0) {
             gone = link.Gone();
@@ -37,7 +41,13 @@ size_t LineIntake::Take()
         if (read < asked)
             break;
     }
+    lastTake = got;
     return got;
+}
+
+bool LineIntake::MayHoldMore() const
+{
+    return lastTake >= FloodTake;
 }
 
 bool LineIntake::Wanted() const
@@ -63,8 +73,14 @@ void LineIntake::Use(size_t count)
 {
     begin += count;
     used += count;
-    if (begin == end)
-        begin = end = 0;
+    if (begin != end)
+        return;
+    begin = end = 0;
+    // What a held-up reception gathered goes back once it is used.
+    if (capacity > 2 * FlowBound) {
+        storage.reset();
+        capacity = 0;
+    }
 }
 
 uint64_t LineIntake::FramingLength() const

@@ -20,6 +20,10 @@
 //   menus open or not, so the driver's queue never overflows;
 // - the procedure takes (every other host): WaitForBytes reads the line
 //   itself when it holds nothing.
+// While the line floods, WaitForBytes reads it at once for either kind of
+// host, as a wait would find bytes anyway; a quiet line is read once per
+// wake, after the wait. The intake holds at most its bound; past it the
+// driver's queue and the line's flow control hold the sender.
 // Either way the procedure then uses the held bytes in order: framing bytes
 // one at a time, data bytes in runs, each run written to the file at once
 // and only then counted as used, so that a Stop keeps every byte taken.
@@ -83,11 +87,12 @@ private:
     // Nothing taken yet: sleep until the port or the window has something,
     // then let the window act, as the user may have pressed Stop. A Stop
     // already handled in an earlier drain brings no new event, so the sleep
-    // is skipped then.
+    // is skipped then. The line is read at once only while it floods; a
+    // quiet line is read once per wake, after the wait.
     Outcome WaitForBytes()
     {
-        for (;;) {
-            if (!hostTakes && intake->Held().empty())
+        for (bool waited = false;; waited = true) {
+            if (intake->Held().empty() && (intake->MayHoldMore() || (waited && !hostTakes)))
                 intake->Take();
             if (!intake->Held().empty())
                 return Outcome::Continue;

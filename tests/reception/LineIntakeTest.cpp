@@ -172,4 +172,58 @@ TEST_F(Intake, TakesALargeTransferInBoundedSteps)
     EXPECT_LE(largestTake, 256u * 1024);
 }
 
+struct BoundCase {
+    const char* name;
+    size_t bound;
+    friend void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const BoundCase Bounds[] = {
+    {"Small", 5000},
+    {"WhileTheReceptionGoesOn", LineIntake::FlowBound},
+    {"WhileTheReceptionIsHeldUp", LineIntake::HeldBound},
+};
+
+class Bound : public ::testing::TestWithParam<BoundCase>, protected IntakeRig {};
+
+// A sender with more than the bound to send: the intake fills to the bound
+// exactly, leaves the rest on the line, and once the reception uses what it
+// holds takes the rest, every byte in order.
+TEST_P(Bound, HoldsNoMoreThanItAndLosesNothing)
+{
+    const size_t bound = GetParam().bound;
+    const Bytes data = PatternBytes(bound + 256 * 1024);
+    LineSender sender(line);
+    sender.Start(Framed18(data));
+    LineIntake intake(link, FramingOf(ProtocolVariant::Tavinel18), 0);
+
+    while (intake.Held().size() < bound) {
+        if (intake.Take(bound) == 0) {
+            pollfd port{link.Descriptor(), POLLIN, 0};
+            ASSERT_GT(poll(&port, 1, 5000), 0);
+        }
+    }
+    EXPECT_EQ(intake.Held().size(), bound);
+    EXPECT_EQ(intake.Take(bound), 0u);
+    EXPECT_EQ(intake.Held().size(), bound);
+    pollfd port{link.Descriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&port, 1, 5000), 1) << "the bytes past the bound wait on the line";
+
+    Bytes received;
+    while (intake.Wanted() || !intake.Held().empty()) {
+        const auto held = intake.HeldData();
+        received.insert(received.end(), held.begin(), held.end());
+        intake.Use(intake.Held().size());
+        if (intake.Take(bound) == 0 && intake.Wanted()) {
+            pollfd more{link.Descriptor(), POLLIN, 0};
+            ASSERT_GT(poll(&more, 1, 5000), 0);
+        }
+        ASSERT_LE(intake.Held().size(), bound);
+    }
+    EXPECT_TRUE(received == data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intake, Bound, ::testing::ValuesIn(Bounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

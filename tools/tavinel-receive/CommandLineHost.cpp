@@ -1,5 +1,6 @@
 #include "CommandLineHost.h"
 
+#include "LineIntake.h"
 #include "ReceiveTexts.h"
 #include "ReleaseFraming.h"
 #include "ReceptionTexts.h"
@@ -111,24 +112,51 @@ void CommandLineHost::LookForSignal()
         NoteSignal(signals.Take());
 }
 
+// While the line trickles, the wait is for the next tick (or a stop signal)
+// rather than for the port, so that a chunk every millisecond costs ten
+// wake-ups a second.
 void CommandLineHost::WaitForInputOrEvent()
 {
-    const std::optional<Clock::time_point> deadline = Deadline();
+    NoteLook(Clock::now());
+    std::optional<Clock::time_point> deadline = Deadline();
+    if (pace.Ticking())
+        deadline = deadline ? std::min(*deadline, pace.NextLook()) : pace.NextLook();
     int timeout = -1;
     if (deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
-    std::array<pollfd, 2> sources{{{link.Descriptor(), POLLIN, 0}, {signals.Descriptor(), POLLIN, 0}}};
-    const int ready = poll(sources.data(), sources.size(), timeout);
+    std::array<pollfd, 2> sources{{{signals.Descriptor(), POLLIN, 0}, {link.Descriptor(), POLLIN, 0}}};
+    const nfds_t watched = pace.Ticking() ? 1 : 2;
+    const int ready = poll(sources.data(), watched, timeout);
     const Clock::time_point now = Clock::now();
-    if (sources[1].revents & POLLIN)
+    // The wait looked for a stop signal already.
+    nextSignalLook = now + SignalLookInterval;
+    if (sources[0].revents & POLLIN)
         NoteSignal(signals.Take());
     // A hang-up is the reception's to see; only bytes count as input.
-    if ((sources[0].revents & POLLIN) && !(sources[0].revents & (POLLHUP | POLLERR)))
+    if ((sources[1].revents & POLLIN) && !(sources[1].revents & (POLLHUP | POLLERR)))
         NoteInput(now);
-    else if (ready == 0 && deadline && now >= *deadline && stopReason == StopReason::None)
+    else if (ready == 0 && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
         stopReason = firstInput ? StopReason::StallTimeout : StopReason::WaitTimeout;
+}
+
+bool CommandLineHost::WatchLine(LineIntake& lineIntake)
+{
+    intake = &lineIntake;
+    return false;
+}
+
+// What the reception took since the last wait tells the pace of the next.
+void CommandLineHost::NoteLook(Clock::time_point now)
+{
+    if (!intake)
+        return;
+    // Ticks do not watch the port: bytes they found are input too.
+    if (intake->Taken() > takenSeen)
+        NoteInput(now);
+    takenSeen = intake->Taken();
+    pace.Looked(takenSeen, now);
 }
 
 std::optional<CommandLineHost::Clock::time_point> CommandLineHost::Deadline() const
@@ -163,6 +191,7 @@ bool CommandLineHost::Running() const
 void CommandLineHost::ResetControls()
 {
     ended = Clock::now();
+    intake = nullptr;
     display.ClearProgress();
     link.Close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinePace.h"
 #include "ReceiveOptions.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
@@ -35,6 +36,7 @@ public:
 
     void DrainMessages() override;
     void WaitForInputOrEvent() override;
+    bool WatchLine(LineIntake& intake) override;
     bool Running() const override;
     void ResetControls() override;
     CSerialLink& Link() override;
@@ -55,6 +57,7 @@ private:
     void LookForSignal();
     void ShowLine(const std::string& text);
     void ShowProgress(uint64_t sequence, uint32_t count);
+    void NoteLook(Clock::time_point now);
 
     const ReceiveOptions& options;
     std::optional<Clock::time_point> waitDeadline;
@@ -72,4 +75,9 @@ private:
     Clock::time_point lastInput{};
     Clock::time_point ended{};
     Clock::time_point nextSignalLook{};
+    // Read, not watched: the reception takes its bytes after each wait, and
+    // the pace tells whether the next wait is for the port or for a tick.
+    const LineIntake* intake = nullptr;
+    LinePace pace;
+    uint64_t takenSeen = 0;
 };

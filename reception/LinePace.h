@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+// When a reception looks at its line: at once when bytes arrive (waking),
+// or every tenth of a second (ticking). A trickle (a serial line brings at
+// most about 11 KiB a second, often a few bytes at a time) costs ten
+// wake-ups a second instead of one per chunk; a flood, or a silent line,
+// is watched for arrivals. The pace is decided afresh at every look, both
+// ways: one look that finds more than a serial line brings in a tick is
+// back to waking, so a burst after a pause runs at full speed at once.
+class LinePace {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds Tick{100};
+
+    // A look at the line at `now` left `taken` bytes taken since the
+    // reception began (the looks of the reception's own included).
+    void Looked(uint64_t taken, Clock::time_point now);
+
+    bool Ticking() const { return ticking; }
+    // When the next tick is due, while ticking.
+    Clock::time_point NextLook() const { return lastLook + Tick; }
+    // How often the pace changed, each way.
+    uint64_t TicksStarted() const { return ticksStarted; }
+    uint64_t WakingResumed() const { return wakingResumed; }
+
+private:
+    bool TrickleAt(uint64_t bytes, Clock::time_point now) const;
+
+    bool ticking = false;
+    bool looked = false;
+    uint64_t lastTaken = 0;
+    Clock::time_point lastLook{};
+    uint64_t ticksStarted = 0;
+    uint64_t wakingResumed = 0;
+};
