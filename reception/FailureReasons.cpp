@@ -61,6 +61,25 @@ std::string Absent(const std::string& what, const PortRoute& route, const System
     return what + " est absent.";
 }
 
+// A COM name whose map entry cannot be read, or that leads to a simulated
+// line whose sender is gone.
+std::string RouteRefused(const std::string& what, const PortRoute& route)
+{
+    if (route.error == ESRCH)
+        return what + " menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez l'entree "
+            "(tavinel-port unmap " + route.comName + ").";
+    const std::string map = PortMapFolder();
+    if (route.error == EACCES || route.error == EPERM) {
+        std::string folder = UnsearchableFolder(route.openedPath);
+        if (folder.empty())
+            folder = map;
+        return route.comName + " : la table des ports " + map + " ne peut pas etre lue : rendez " + folder
+            + " lisible (chmod u+rwx " + folder + ").";
+    }
+    return route.comName + " : la table des ports " + map + " ne peut pas etre lue (erreur "
+        + ErrorName(route.error) + ").";
+}
+
 // The deepest folder above `path` that is missing.
 std::string FirstMissingFolder(const fs::path& path)
 {
@@ -75,15 +94,11 @@ std::string FirstMissingFolder(const fs::path& path)
 
 std::string PortFailureReason(const PortOpenFailure& failure, const SystemPaths& system)
 {
-    PortRoute route;
-    if (IsComName(failure.portName)) {
-        route = RoutePort(failure.portName, system);
-    } else {
-        route.comName = failure.portName;
-        route.openedPath = route.target = failure.portName;
-    }
+    const PortRoute route = RoutePortName(failure.portName, system);
     const std::string what = IsComName(failure.portName) ? failure.portName + " (" + route.target + ")"
                                                          : route.target;
+    if (route.error != 0)
+        return RouteRefused(what, route);
     if (IsBuiltInWithoutUart(route.openedPath, system))
         return what + " n'a aucun port serie derriere lui.";
     switch (failure.error) {

@@ -85,8 +85,12 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     Close();
     gone = false;
     openFailure = {portName, PortOpenStep::Opening, 0};
-    handle.Reset(open(ResolvePortName(portName).c_str(),
-                      O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const PortRoute route = RoutePortName(portName);
+    if (route.error != 0) {
+        errno = route.error;
+        return Failed(PortOpenStep::Opening);
+    }
+    handle.Reset(open(route.openedPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
         return Failed(PortOpenStep::Opening);
     // flock binds root too, who is free to open a TIOCEXCL port.

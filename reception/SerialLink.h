@@ -23,7 +23,8 @@ struct PortOpenFailure {
     // As Open was given it: COM1..COM4, or a device path.
     std::string portName;
     PortOpenStep step = PortOpenStep::Opening;
-    // The failed call's errno; EBUSY when another program has the port open.
+    // The failed call's errno; EBUSY when another program has the port open;
+    // the route's error when the port map could not say what to open.
     int error = 0;
 };
 

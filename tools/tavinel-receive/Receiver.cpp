@@ -39,10 +39,12 @@ struct FileResult {
 };
 
 // Failures that go away by themselves: an adapter plugged back, a simulator
-// started, a program that probed the port letting it go.
+// started (also in place of one that ended), a program that probed the port
+// letting it go.
 bool PortMayComeBack(int error)
 {
     switch (error) {
+    case ESRCH:
     case ENOENT:
     case ENOTDIR:
     case ENODEV:
@@ -237,9 +239,14 @@ private:
         for (;;) {
             struct stat info{};
             const std::string& port = options.settings.portName;
-            if (stat(ResolvePortName(port).c_str(), &info) == 0)
+            const PortRoute route = RoutePortName(port);
+            if (route.error == 0 && stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
-            SayWaitingOnce(PortFailureReason({.portName = port, .error = errno}));
+            // What will not go away by itself fails at the open, with its reason.
+            const int error = route.error != 0 ? route.error : errno;
+            if (!PortMayComeBack(error))
+                return std::nullopt;
+            SayWaitingOnce(PortFailureReason({.portName = port, .error = error}));
             if (const std::optional<int> ended = Pause(deadline))
                 return ended;
         }

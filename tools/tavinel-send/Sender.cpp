@@ -53,7 +53,10 @@ private:
 
     int SendOnPort()
     {
-        const std::string resolved = ResolvePortName(options.port);
+        const PortRoute route = RoutePortName(options.port);
+        if (route.error != 0)
+            return Fail(ToolText::RouteFailure(route));
+        const std::string& resolved = route.openedPath;
         const std::string label =
             resolved == options.port ? options.port : options.port + " (" + resolved + ")";
         SendingLine line;
