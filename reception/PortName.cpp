@@ -78,7 +78,7 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     return route;
 }
 
-PortRoute RoutePortName(const std::string& portName, const SystemPaths& system)
+PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
 {
     if (IsComName(portName))
         return RoutePort(portName, system);
@@ -91,7 +91,7 @@ PortRoute RoutePortName(const std::string& portName, const SystemPaths& system)
 
 std::string ResolvePortName(const std::string& portName)
 {
-    return RoutePortName(portName).openedPath;
+    return RouteOf(portName).openedPath;
 }
 
 std::string UnsearchableFolder(const std::string& path)

@@ -40,9 +40,9 @@ struct PortRoute {
     int error = 0;
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
-// Any port name: a COM name through the map, any other as the path given.
-PortRoute RoutePortName(const std::string& portName, const SystemPaths& system = {});
 
+// Where a port name leads: a COM name's route, or a path used as given.
+PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);
 
 // The first folder on the way to `path` that this user may not search, so

@@ -84,13 +84,13 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
 {
     Close();
     gone = false;
-    openFailure = {portName, PortOpenStep::Opening, 0};
-    const PortRoute route = RoutePortName(portName);
-    if (route.error != 0) {
-        errno = route.error;
+    openFailure = {RouteOf(portName), PortOpenStep::Opening, 0};
+    if (openFailure.route.error != 0) {
+        errno = openFailure.route.error;
         return Failed(PortOpenStep::Opening);
     }
-    handle.Reset(open(route.openedPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    handle.Reset(open(openFailure.route.openedPath.c_str(),
+                      O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
         return Failed(PortOpenStep::Opening);
     // flock binds root too, who is free to open a TIOCEXCL port.

@@ -55,7 +55,7 @@ std::string Differences(const termios& before, const termios& after)
 struct EndingCase {
     const char* name;
     std::function<void(ReceptionRig&)> run;
-    const char* statusAfter;
+    ReceptionEnding ending;
     friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -80,17 +80,17 @@ const EndingCase Endings[] = {
          rig.host.settings.byteCount = 2000;
          rig.Receive(Joined({0x00}, PatternBytes(2000)));
      },
-     "Termine"},
+     ReceptionEnding::Complete},
     {"Stopped",
      [](ReceptionRig& rig) {
          rig.host.settings.variant = ProtocolVariant::Tavinel17;
          rig.host.settings.byteCount = 2000;
          rig.Receive(Joined({0x00}, PatternBytes(600)), [](RecordingHost& h) {
-             if (h.status == ReceptionText::ReceivingData && h.written.size() == 600)
+             if (h.status == "Reception des donnees..." && h.written.size() == 600)
                  h.running = false;
          });
      },
-     "Termine"},
+     ReceptionEnding::Stopped},
     // The discipline comes back as the reception closes the port, so that
     // the settings can be put back at all.
     {"ReadFailed",
@@ -108,7 +108,7 @@ const EndingCase Endings[] = {
              return;
          RunReception(rig.host, rig.host.settings);
      },
-     "Erreur de reception"},
+     ReceptionEnding::ReadFailed},
     {"WriteFailed",
      [](ReceptionRig& rig) {
          rig.host.settings.variant = ProtocolVariant::Tavinel17;
@@ -116,13 +116,13 @@ const EndingCase Endings[] = {
          const FileSizeLimit limit(3000);
          rig.Receive(Joined({0x00}, PatternBytes(8192)));
      },
-     "Reception: 2048/8192 Octets Recus"},
+     ReceptionEnding::WriteFailed},
     {"ConfigurationRefused",
      [](ReceptionRig& rig) {
-         rig.host.settings.speedIndex = 99;
+         rig.host.settings.lineSpeed = 12345;
          RunReception(rig.host, rig.host.settings);
      },
-     "Erreur d'ouverture du port de communication"},
+     ReceptionEnding::PortNotOpened},
 };
 
 class EveryEnding : public ReceptionFixture, public ::testing::WithParamInterface<EndingCase> {};
@@ -136,10 +136,10 @@ TEST_P(EveryEnding, LeavesThePortSettingsAsTheyWere)
     ASSERT_TRUE(before.c_lflag & ICANON);
 
     GetParam().run(*this);
-    if (std::string(GetParam().name) == "ReadFailed" && host.Statuses().empty())
+    if (!host.result)
         GTEST_SKIP() << "this kernel offers no null line discipline";
 
-    EXPECT_EQ(host.status, GetParam().statusAfter);
+    EXPECT_EQ(host.result->ending, GetParam().ending);
     EXPECT_FALSE(host.link.IsOpen());
     EXPECT_EQ(Differences(before, line.ReceiverSettings()), "");
 }

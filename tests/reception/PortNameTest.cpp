@@ -1,3 +1,4 @@
+#include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "FakeMachine.h"
 #include "PortName.h"
@@ -137,7 +138,7 @@ TEST(PortRoute, AnEntryLeftByASenderThatEndedLeadsNowhere)
         CSerialLink link;
         EXPECT_FALSE(link.Open("COM2", 9600, "FXI"));
         EXPECT_FALSE(link.IsOpen());
-        EXPECT_EQ(PortFailureReason(link.OpenFailure()),
+        EXPECT_EQ(FailureReason(ClassifyPortFailure(link.OpenFailure())),
                   "COM2 (" + served + ") menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez "
                   "l'entree (tavinel-port unmap COM2).");
         EXPECT_EQ(PortRouteText("COM2"), "COM2 \u2192 " + served + ", emetteur simule arrete");
