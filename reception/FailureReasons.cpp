@@ -82,6 +82,9 @@ std::string PortReason(const ReceptionFailure& failure)
     case FailureKind::PortNotSerial: return what + " n'est pas un port serie.";
     case FailureKind::PortSettingsRefused:
         return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
+    case FailureKind::LineShared:
+        return what + " a ete ouvert par un autre programme pendant la reception : " + HolderList(failure.holders)
+            + " ; fermez-le puis recommencez, le fichier peut manquer d'octets.";
     case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";
     default: return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
     }

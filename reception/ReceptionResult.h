@@ -15,7 +15,8 @@ enum class ReceptionEnding {
     Complete,
     // The user (or a signal, a time-out) stopped it; what came is kept.
     Stopped,
-    // The line went away (adapter unplugged, sender's side hung up).
+    // The line went away (adapter unplugged, sender's side hung up), or
+    // another program began to read it (FailureKind::LineShared).
     ReadFailed,
     // A write to the destination failed; what was written before is kept.
     WriteFailed,
@@ -45,6 +46,9 @@ enum class FailureKind {
     PortSettingsRefused,
     PortUnexpected,
     // The line, once open
+    // Another program opened the port during the reception and may have
+    // taken some of its bytes.
+    LineShared,
     LineLost,
     // The destination file
     NoDestination,

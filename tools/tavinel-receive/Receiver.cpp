@@ -62,6 +62,8 @@ FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& hos
         break;
     case ReceptionEnding::ReadFailed:
         result.ending = Ending::LineLost;
+        if (reception.failure && reception.failure->kind == FailureKind::LineShared)
+            result.reason = FailureReason(*reception.failure);
         break;
     case ReceptionEnding::PortNotOpened:
         result.ending = Ending::PortFailed;
@@ -185,7 +187,7 @@ private:
             Fail(ReceiveText::LineSilent(options.stallTimeout->count()));
             break;
         case Ending::LineLost:
-            Fail(ReceiveText::LineLost());
+            Fail(result.reason.empty() ? ReceiveText::LineLost() : result.reason);
             break;
         case Ending::WriteFailed:
             Fail(result.reason);
