@@ -225,6 +225,11 @@ private:
             outcome = Outcome::WriteFailed;
         if (outcome == Outcome::Complete && !file.Finish())
             outcome = Outcome::FileCheckFailed;
+        // A partial file is worth keeping only if it is still there, whole.
+        const bool partial =
+            outcome == Outcome::Stopped || outcome == Outcome::ReadFailed || outcome == Outcome::LineShared;
+        if (partial && !file.Finish())
+            result.fileCheck = file.Failure();
         switch (outcome) {
         case Outcome::Complete:
             EndAfterReset(ReceptionEnding::Complete);
