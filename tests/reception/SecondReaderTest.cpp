@@ -37,7 +37,8 @@ TEST_P(SecondReader, EndsTheReceptionNamingItAndKeepsWhatWasWritten)
     host.silentWaitsBeforeStop = 1000;
     const Bytes data = PatternBytes(4096);
     SendingPlan plan;
-    plan.bytes = Joined({0x00}, data);
+    plan.bytes = Bytes{0x00};
+    plan.bytes.insert(plan.bytes.end(), data.begin(), data.end());
     plan.stopAfter = sentFirst == 0 ? 0 : 1 + sentFirst;
     std::optional<HoldingProcess> reader;
 
