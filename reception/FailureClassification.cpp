@@ -11,6 +11,10 @@ namespace {
 
 FailureKind PortKind(const PortOpenFailure& failure, const SystemPaths& system)
 {
+    if (failure.route.error == ESRCH)
+        return FailureKind::PortOfEndedSender;
+    if (failure.route.error != 0)
+        return FailureKind::PortMapUnreadable;
     if (IsBuiltInWithoutUart(failure.route.openedPath, system))
         return FailureKind::PortWithoutUart;
     switch (failure.error) {
@@ -113,6 +117,8 @@ ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const Syste
         classified.holders = OtherHolders(failure.route.openedPath);
     if (classified.kind == FailureKind::PortAccessRefused)
         classified.access = CheckDeviceAccess(failure.route.openedPath);
+    if (classified.kind == FailureKind::PortMapUnreadable)
+        classified.unsearchableFolder = UnsearchableFolder(failure.route.openedPath);
     return classified;
 }
 
@@ -145,5 +151,5 @@ ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem pr
 bool PortMayComeBack(FailureKind kind)
 {
     return kind == FailureKind::PortAbsent || kind == FailureKind::PortVanished
-        || kind == FailureKind::PortBusy;
+        || kind == FailureKind::PortBusy || kind == FailureKind::PortOfEndedSender;
 }

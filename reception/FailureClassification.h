@@ -21,5 +21,6 @@ enum class FileProblem { System, Replaced, Altered };
 ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem problem, int error);
 
 // An absent, vanished or busy port may come back by itself: an adapter
-// plugged back, a simulator started, a program letting the port go.
+// plugged back, a simulator started (also in place of one that ended), a
+// program letting the port go.
 bool PortMayComeBack(FailureKind kind);

@@ -1,6 +1,8 @@
 #include "FailureReasons.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -51,10 +53,27 @@ std::string Absent(const std::string& what, const PortRoute& route)
     return what + " est absent.";
 }
 
+// A COM name whose map entry could not be read: nothing was opened, not
+// even the built-in port, which may be another line altogether.
+std::string MapUnreadable(const ReceptionFailure& failure)
+{
+    const std::string map = std::filesystem::path(failure.route.openedPath).parent_path().string();
+    const std::string& folder = failure.unsearchableFolder.empty() ? map : failure.unsearchableFolder;
+    if (failure.error == EACCES || failure.error == EPERM)
+        return failure.route.comName + " : la table des ports " + map + " ne peut pas etre lue : rendez " + folder
+            + " lisible (chmod u+rwx " + folder + ").";
+    return failure.route.comName + " : la table des ports " + map + " ne peut pas etre lue (erreur "
+        + ErrorName(failure.error) + ").";
+}
+
 std::string PortReason(const ReceptionFailure& failure)
 {
     const std::string what = PortShownAs(failure.route);
     switch (failure.kind) {
+    case FailureKind::PortMapUnreadable: return MapUnreadable(failure);
+    case FailureKind::PortOfEndedSender:
+        return what + " menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez l'entree "
+            "(tavinel-port unmap " + failure.route.comName + ").";
     case FailureKind::PortWithoutUart: return what + " n'a aucun port serie derriere lui.";
     case FailureKind::PortAbsent: return Absent(what, failure.route);
     case FailureKind::PortVanished: return what + " ne repond pas : le peripherique a disparu.";
@@ -63,6 +82,9 @@ std::string PortReason(const ReceptionFailure& failure)
     case FailureKind::PortNotSerial: return what + " n'est pas un port serie.";
     case FailureKind::PortSettingsRefused:
         return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
+    case FailureKind::LineShared:
+        return what + " a ete ouvert par un autre programme pendant la reception : " + HolderList(failure.holders)
+            + " ; fermez-le puis recommencez, le fichier peut manquer d'octets.";
     case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";
     default: return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
     }

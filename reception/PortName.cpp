@@ -1,19 +1,25 @@
 #include "PortName.h"
 
+#include "ServedLine.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool EntryExists(const std::string& path)
+// 0 when the entry is there, ENOENT when it is not, and any other errno
+// when the map cannot be read. lstat, not stat: a link to an unplugged
+// adapter must fail to open, not fall back silently to a built-in port.
+int LookForEntry(const std::string& path)
 {
-    // lstat, not stat: a link to an unplugged adapter must fail to open,
-    // not fall back silently to a built-in port.
     struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
 bool DeviceThere(const std::string& path)
@@ -52,17 +58,23 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     PortRoute route;
     route.comName = comName;
     const std::string entry = PortMapEntryPath(comName);
-    route.mapped = EntryExists(entry);
+    const int looked = LookForEntry(entry);
+    route.mapped = looked != ENOENT;
     if (route.mapped) {
+        // An entry that cannot be read is not the absence of one: the
+        // built-in port is never opened in its place.
+        route.error = looked;
         route.openedPath = entry;
         std::error_code notALink;
         const fs::path target = fs::read_symlink(entry, notALink);
         route.target = notALink ? entry : target.string();
+        if (route.error == 0 && LeftByGoneSender(route.target))
+            route.error = ESRCH;
     } else {
         route.openedPath = BuiltInPortPath(comName, system);
         route.target = route.openedPath;
     }
-    route.present = DeviceThere(route.openedPath);
+    route.present = route.error == 0 && DeviceThere(route.openedPath);
     return route;
 }
 
@@ -80,4 +92,15 @@ PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
 std::string ResolvePortName(const std::string& portName)
 {
     return RouteOf(portName).openedPath;
+}
+
+std::string UnsearchableFolder(const std::string& path)
+{
+    fs::path folder;
+    for (const fs::path& part : fs::path(path).parent_path()) {
+        folder /= part;
+        if (faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return folder.string();
+    }
+    return {};
 }

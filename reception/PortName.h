@@ -15,6 +15,7 @@ inline constexpr std::array<const char*, 4> ComNames{"COM1", "COM2", "COM3", "CO
 struct SystemPaths {
     std::string sysfs = "/sys";
     std::string dev = "/dev";
+    std::string proc = "/proc";
 };
 
 std::string PortMapFolder();
@@ -32,9 +33,18 @@ struct PortRoute {
     std::string target = {};
     // Whether opening would find a device there now.
     bool present = false;
+    // Why the map cannot say where the name leads, so that nothing may be
+    // opened: the errno of looking for the entry (EACCES where a folder on
+    // the way may not be searched), or ESRCH for an entry that a simulated
+    // line's sender left behind (ServedLine.h). 0 when the route holds.
+    int error = 0;
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
 // Where a port name leads: a COM name's route, or a path used as given.
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);
+
+// The first folder on the way to `path` that this user may not search, so
+// that nothing in it can be looked up; empty when there is none.
+std::string UnsearchableFolder(const std::string& path);

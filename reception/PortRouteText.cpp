@@ -2,6 +2,7 @@
 
 #include "SerialDevices.h"
 
+#include <cerrno>
 
 std::string PortRouteText(const std::string& comName, const SystemPaths& system)
 {
@@ -9,8 +10,17 @@ std::string PortRouteText(const std::string& comName, const SystemPaths& system)
     const std::string start = comName + " \u2192 " + route.target;
     if (IsBuiltInWithoutUart(route.openedPath, system))
         return start + ", sans port serie";
+    if (route.error == ESRCH)
+        return start + ", emetteur simule arrete";
+    if (route.error != 0)
+        return comName + " \u2192 table des ports illisible";
     if (!route.present)
         return start + ", absent";
-    const std::string product = ProductName(route.openedPath, system);
-    return product.empty() ? start : start + "  (" + product + ")";
+    const std::optional<SerialDevice> device = FindSerialDevice(route.openedPath, system);
+    const std::string product =
+        device ? device->product : IsPseudoTerminal(route.openedPath) ? "pseudo-terminal" : "";
+    const std::string described = product.empty() ? start : start + "  (" + product + ")";
+    if (device && device->console)
+        return described + ", console du systeme : le noyau y ecrit ses messages";
+    return described;
 }

@@ -15,7 +15,8 @@ enum class ReceptionEnding {
     Complete,
     // The user (or a signal, a time-out) stopped it; what came is kept.
     Stopped,
-    // The line went away (adapter unplugged, sender's side hung up).
+    // The line went away (adapter unplugged, sender's side hung up), or
+    // another program began to read it (FailureKind::LineShared).
     ReadFailed,
     // A write to the destination failed; what was written before is kept.
     WriteFailed,
@@ -30,6 +31,12 @@ enum class ReceptionEnding {
 // happened. The words for it come later, each user in its own language.
 enum class FailureKind {
     // Opening the port
+    // The port map entry could not be read (a folder on the way closed to
+    // the user): nothing was opened in its place.
+    PortMapUnreadable,
+    // The entry leads to the line of a tavinel-send that has ended, whose
+    // process number may now be another program's.
+    PortOfEndedSender,
     PortAbsent,
     PortVanished,
     PortAccessRefused,
@@ -39,6 +46,9 @@ enum class FailureKind {
     PortSettingsRefused,
     PortUnexpected,
     // The line, once open
+    // Another program opened the port during the reception and may have
+    // taken some of its bytes.
+    LineShared,
     LineLost,
     // The destination file
     NoDestination,
@@ -74,6 +84,9 @@ struct ReceptionFailure {
     DeviceAccess access = {};
     // For a missing folder: the deepest one missing.
     std::string missingFolder = {};
+    // For a port map that could not be read: the folder the user may not
+    // look in.
+    std::string unsearchableFolder = {};
 };
 
 // What one reception did.

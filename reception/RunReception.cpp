@@ -6,12 +6,15 @@
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "ReleaseFraming.h"
+#include "SecondReaderWatch.h"
 #include "SerialLink.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The life of a byte. The line's bytes are taken into a LineIntake, which
 // never takes past the transfer's end, in one of two ways:
@@ -36,7 +39,7 @@ namespace {
 // The status line and the progress move only at multiples of this count.
 constexpr uint64_t ProgressStep = 1024;
 
-enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed, FileCheckFailed };
+enum class Outcome { Continue, Complete, Stopped, ReadFailed, LineShared, WriteFailed, FileCheckFailed };
 
 class Reception {
 public:
@@ -103,7 +106,17 @@ private:
             host.DrainMessages();
             if (!host.Running())
                 return Outcome::Stopped;
+            if (SharedWithAnotherReader())
+                return Outcome::LineShared;
         }
+    }
+
+    // Looked at while the reception waits and at its progress steps, so
+    // never more than the watch allows, and never in a loop of its own.
+    bool SharedWithAnotherReader()
+    {
+        otherReaders = readerWatch.Look(link.Descriptor());
+        return !otherReaders.empty();
     }
 
     Outcome ReceiveByte(unsigned char& byte)
@@ -157,8 +170,11 @@ private:
 
         uint64_t sequence = 1;
         for (;;) {
-            if (sequence % ProgressStep == 0 && !ShowStep(sequence))
-                return Outcome::Stopped;
+            if (sequence % ProgressStep == 0) {
+                const Outcome shown = ShowStep(sequence);
+                if (shown != Outcome::Continue)
+                    return shown;
+            }
             const Outcome waited = WaitForBytes();
             if (waited != Outcome::Continue)
                 return waited;
@@ -185,20 +201,26 @@ private:
         const uint64_t first = sequence;
         sequence += written;
         const uint64_t lastStep = written == bytes.size() ? sequence - 1 : sequence;
+        // Every byte in: nothing went to another reader, whoever came.
+        const bool allIn = sequence > count;
         for (uint64_t step = first - first % ProgressStep + ProgressStep; step <= lastStep;
              step += ProgressStep) {
-            if (!ShowStep(step))
-                return Outcome::Stopped;
+            const Outcome shown = ShowStep(step, !allIn);
+            if (shown != Outcome::Continue)
+                return shown;
         }
         return written == bytes.size() ? Outcome::Continue : Outcome::WriteFailed;
     }
 
-    // False when the user has stopped the reception.
-    bool ShowStep(uint64_t sequence)
+    // Stopped when the user has stopped the reception; LineShared when
+    // asked to look for other readers and one has come.
+    Outcome ShowStep(uint64_t sequence, bool lookForReaders = true)
     {
         host.ProgressStep(sequence, count);
         host.DrainMessages();
-        return host.Running();
+        if (!host.Running())
+            return Outcome::Stopped;
+        return lookForReaders && SharedWithAnotherReader() ? Outcome::LineShared : Outcome::Continue;
     }
 
     void End(Outcome outcome)
@@ -209,7 +231,9 @@ private:
         if (outcome == Outcome::Complete && !file.Finish())
             outcome = Outcome::FileCheckFailed;
         // A partial file is worth keeping only if it is still there, whole.
-        if ((outcome == Outcome::Stopped || outcome == Outcome::ReadFailed) && !file.Finish())
+        const bool partial =
+            outcome == Outcome::Stopped || outcome == Outcome::ReadFailed || outcome == Outcome::LineShared;
+        if (partial && !file.Finish())
             result.fileCheck = file.Failure();
         switch (outcome) {
         case Outcome::Complete:
@@ -219,8 +243,10 @@ private:
             EndAfterReset(ReceptionEnding::Stopped);
             break;
         case Outcome::ReadFailed:
-            result.failure = ReceptionFailure{.kind = FailureKind::LineLost, .route = link.Route()};
-            EndAfterReset(ReceptionEnding::ReadFailed);
+            EndAfterReset(ReceptionEnding::ReadFailed, LineFailure(FailureKind::LineLost));
+            break;
+        case Outcome::LineShared:
+            EndAfterReset(ReceptionEnding::ReadFailed, LineFailure(FailureKind::LineShared));
             break;
         case Outcome::WriteFailed:
         case Outcome::FileCheckFailed:
@@ -236,11 +262,21 @@ private:
         }
     }
 
-    void EndAfterReset(ReceptionEnding ending)
+    void EndAfterReset(ReceptionEnding ending, std::optional<ReceptionFailure> failure = {})
     {
         result.ending = ending;
+        result.failure = std::move(failure);
         host.ResetControls();
         host.Ended(result);
+    }
+
+    ReceptionFailure LineFailure(FailureKind kind) const
+    {
+        ReceptionFailure failure;
+        failure.kind = kind;
+        failure.route = link.Route();
+        failure.holders = otherReaders;
+        return failure;
     }
 
     // Data bytes already taken off the line when the user stops: they go to
@@ -267,6 +303,8 @@ private:
     DestinationFile file;
     std::optional<LineIntake> intake;
     bool hostTakes = false;
+    SecondReaderWatch readerWatch;
+    std::vector<FileHolder> otherReaders;
     uint32_t count;
     ReceptionResult result;
 };

@@ -1,5 +1,7 @@
 #include "SerialDevices.h"
 
+#include "SystemConsoles.h"
+
 #include <algorithm>
 #include <fstream>
 #include <filesystem>
@@ -127,6 +129,9 @@ SerialDevices ListSerialDevices(const SystemPaths& system)
         ReadUsbDescriptors(system, name, device);
         devices.present.push_back(device);
     }
+    const std::set<std::string> consoles = SystemConsoleNames(system);
+    for (SerialDevice& device : devices.present)
+        device.console = consoles.count(fs::path(device.node).filename().string()) != 0;
     return devices;
 }
 

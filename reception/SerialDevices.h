@@ -20,6 +20,8 @@ struct SerialDevice {
     std::string product;
     std::string serial;
     std::string usbId;
+    // The kernel's console: its messages and a login share the line.
+    bool console = false;
 };
 
 struct SerialDevices {

@@ -85,6 +85,10 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     Close();
     gone = false;
     openFailure = {RouteOf(portName), PortOpenStep::Opening, 0};
+    if (openFailure.route.error != 0) {
+        errno = openFailure.route.error;
+        return Failed(PortOpenStep::Opening);
+    }
     handle.Reset(open(openFailure.route.openedPath.c_str(),
                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
@@ -119,18 +123,17 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
     lastResult = tcgetattr(handle.Get(), &dcb) == 0;
     if (!lastResult)
         return Failed(PortOpenStep::Configuring);
-    const termios old = dcb;
-    const std::optional<termios> line = ConfigureLine(old, baudRate, interfaceName);
+    found = dcb;
+    const std::optional<termios> line = ConfigureLine(*found, baudRate, interfaceName);
     if (!line)
         errno = EINVAL;
-    lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0;
-    if (!lastResult)
-        return Failed(PortOpenStep::Configuring);
-    lastResult = tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
+    // tcsetattr succeeds as soon as any one part of a change took, and fails
+    // having taken some: either way a failure puts every setting back.
+    lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0
+        && tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
     if (!lastResult) {
         const int reason = errno != 0 ? errno : EINVAL;
-        tcsetattr(handle.Get(), TCSANOW, &old);
-        dcb = old;
+        PutFoundSettingsBack();
         errno = reason;
         return Failed(PortOpenStep::Configuring);
     }
@@ -162,10 +165,22 @@ size_t CSerialLink::ReadWaiting(unsigned char* buffer, size_t count)
     return 0;
 }
 
+void CSerialLink::PutFoundSettingsBack()
+{
+    // Without waiting for output to drain: a line held by flow control
+    // would keep the close waiting for ever.
+    if (found && tcsetattr(handle.Get(), TCSANOW, &*found) == 0)
+        dcb = *found;
+}
+
 void CSerialLink::Close()
 {
-    if (handle.IsOpen() && madeExclusive)
-        ioctl(handle.Get(), TIOCNXCL);
+    if (handle.IsOpen()) {
+        PutFoundSettingsBack();
+        if (madeExclusive)
+            ioctl(handle.Get(), TIOCNXCL);
+    }
+    found.reset();
     handle.Reset();
     madeExclusive = false;
 }

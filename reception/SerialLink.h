@@ -24,7 +24,8 @@ struct PortOpenFailure {
     // Where the name Open was given (COM1..COM4, or a device path) led.
     PortRoute route = {};
     PortOpenStep step = PortOpenStep::Opening;
-    // The failed call's errno; EBUSY when another program has the port open.
+    // The failed call's errno; EBUSY when another program has the port open;
+    // the route's error when the port map could not say what to open.
     int error = 0;
 };
 
@@ -47,12 +48,17 @@ public:
     // port open, unconfigured, until Close. To receive, a port that another
     // process has open (where the system lets us see it) is refused before
     // its settings are touched.
+    // The settings the port had are kept, and Close puts them back, as a
+    // terminal program does: the port may be the console, or shared with a
+    // program that expects its own settings.
     bool Open(const std::string& portName, uint32_t baudRate, const std::string& interfaceName,
               PortUse use = PortUse::Receive);
     // Reads up to `count` bytes that have arrived, without waiting: 0 when
     // none has, and then Gone() tells whether any ever will. Asking first
     // how many wait would cost a call per read.
     size_t ReadWaiting(unsigned char* buffer, size_t count);
+    // Puts the port's settings back as Open found them, then lets it go. A
+    // line that hung up or went away takes no settings any more.
     void Close();
 
     bool IsOpen() const { return handle.IsOpen(); }
@@ -71,9 +77,12 @@ public:
 private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);
     bool Failed(PortOpenStep step);
+    void PutFoundSettingsBack();
 
     // The port's settings as last read from it.
     termios dcb{};
+    // As Open found them, once read.
+    std::optional<termios> found;
     FileDescriptor handle;
     bool lastResult = false;
     bool gone = false;

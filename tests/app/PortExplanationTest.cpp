@@ -51,7 +51,20 @@ private:
     int saved;
 };
 
-enum class Failure { MissingMapTarget, RegularFileAsPort, PortHeldByAnotherProgram, MissingDestinationFolder };
+enum class Failure {
+    MissingMapTarget,
+    RegularFileAsPort,
+    PortHeldByAnotherProgram,
+    LineOfASenderThatEnded,
+    MissingDestinationFolder,
+};
+
+// The path of a simulated line whose sender has ended and whose process
+// number is now another program's: this test's own, with its own terminal.
+std::string EndedSendersLine(const std::string& slavePath)
+{
+    return "/proc/" + std::to_string(getpid()) + "/root" + slavePath;
+}
 
 QString Filled(QString text, const std::vector<std::pair<QString, std::string>>& values)
 {
@@ -102,6 +115,10 @@ private slots:
         QTest::newRow("port held by another program") << Failure::PortHeldByAnotherProgram
             << "Erreur d'ouverture du port de communication"
             << "COM2 ($line) est occupe par un autre programme : minicom (pid $pid).";
+        QTest::newRow("line of a sender that ended") << Failure::LineOfASenderThatEnded
+            << "Erreur d'ouverture du port de communication"
+            << "COM2 ($served) menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez l'entree "
+               "(tavinel-port unmap COM2).";
         QTest::newRow("missing destination folder") << Failure::MissingDestinationFolder
             << "Erreur de creation du fichier"
             << "$folder/none/received.bin : le dossier $folder/none n'existe pas.";
@@ -131,11 +148,15 @@ private slots:
             holder.emplace(line->SlavePath(), "minicom");
             QVERIFY(holder->Holding());
             break;
+        case Failure::LineOfASenderThatEnded:
+            portMap->Point("COM2", EndedSendersLine(line->SlavePath()));
+            break;
         case Failure::MissingDestinationFolder:
             receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(folder->Path("none/received.bin")));
             break;
         }
         reason = Filled(reason, {{"$folder/", folder->Path("")},
+                                 {"$served", EndedSendersLine(line->SlavePath())},
                                  {"$line", line->SlavePath()},
                                  {"$pid", holder ? std::to_string(holder->Pid()) : ""}});
         CapturedStandardError standardError(folder->Path("stderr.txt"));
@@ -216,6 +237,12 @@ private slots:
         QApplication::setActiveWindow(&receiver);
         QTRY_VERIFY(receiver.isActiveWindow());
         QCOMPARE(described(3), "COM4" + arrow + QString::fromStdString(folder->Path("notes.txt")) + ", absent");
+
+        portMap->Point("COM1", EndedSendersLine(other.SlavePath()));
+        ports->showPopup();
+        QCOMPARE(described(0), "COM1" + arrow + QString::fromStdString(EndedSendersLine(other.SlavePath()))
+                                   + ", emetteur simule arrete");
+        ports->hidePopup();
     }
 };
 

@@ -31,6 +31,17 @@ void AnswerNextMessage(AnsweredMessage* answered)
     WhenNextModalOpens([answered](QWidget& modal) { *answered = AnswerMessageBox(modal); });
 }
 
+// A second reader, cat, appeared on COM2 during the reception.
+ReceptionFailure SharedLine()
+{
+    ReceptionFailure failure;
+    failure.kind = FailureKind::LineShared;
+    failure.route.comName = "COM2";
+    failure.route.target = "/tmp/x";
+    failure.holders.push_back({4242, "cat"});
+    return failure;
+}
+
 } // namespace
 
 class ReceiverDlgTest : public QObject {
@@ -424,6 +435,10 @@ private slots:
             {"stopped", ReceptionEnding::Stopped, {}, "Termine", "", ""},
             {"read failed", ReceptionEnding::ReadFailed, ReceptionFailure{.kind = FailureKind::LineLost},
              "Erreur de reception", "", ""},
+            {"line shared", ReceptionEnding::ReadFailed, SharedLine(), "Erreur de reception",
+             "COM2 (/tmp/x) a ete ouvert par un autre programme pendant la reception : cat (pid 4242) ; fermez-le "
+             "puis recommencez, le fichier peut manquer d'octets.",
+             ""},
             {"port not opened", ReceptionEnding::PortNotOpened,
              ReceptionFailure{.kind = FailureKind::PortNotSerial, .route = {.comName = "COM2", .target = "/tmp/x"}},
              "Erreur d'ouverture du port de communication", "COM2 (/tmp/x) n'est pas un port serie.", ""},

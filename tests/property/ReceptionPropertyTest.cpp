@@ -69,6 +69,11 @@ public:
     {
         host.settings.variant = scenario.transfer.variant;
         host.settings.byteCount = scenario.windowCount;
+        // Raw before, as a terminal program may leave a port: the reception
+        // puts back the settings it found when it ends, and bytes that
+        // follow the transfer then meet those settings, so that a cooked
+        // terminal's would echo them and hold them back in its line editing.
+        line.MakeReceiverRaw();
     }
 
     void Receive(uint32_t seed)

@@ -127,6 +127,14 @@ const SetUpCase PortCases[] = {
     {"MappedToAFolder", [](ReceptionRig& rig, Holds&) { rig.portMap.Point("COM2", rig.folder.Path("")); },
      FailureKind::PortNotSerial,
      "COM2 ($folder/) n'est pas un port serie."},
+    // A simulated line whose sender ended, its number now another program's:
+    // the path leads to that program's terminal, this test's own line.
+    {"MappedToTheLineOfASenderThatEnded",
+     [](ReceptionRig& rig, Holds&) {
+         rig.portMap.Point("COM2", "/proc/" + std::to_string(getpid()) + "/root" + rig.line.SlavePath());
+     }, FailureKind::PortOfEndedSender,
+     "COM2 (/proc/$self/root$line) menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez l'entree "
+     "(tavinel-port unmap COM2)."},
 };
 
 class PortNotOpened : public ReceptionFixture, public ::testing::WithParamInterface<SetUpCase> {};
@@ -149,6 +157,7 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
         {"$folder/", folder.Path("")},
         {"$line", line.SlavePath()},
         {"$pid", holds.Pid()},
+        {"$self", std::to_string(getpid())},
     });
     EXPECT_EQ(host.failureReasons, (std::vector<std::string>{"", reason}));
     EXPECT_EQ(host.resetsAtReason, (std::vector<int>{0, 0}));
@@ -275,6 +284,8 @@ struct RightsCase {
     const char* name;
     // The port's mode; its group is dialout.
     mode_t portMode;
+    // The port map folder's mode.
+    mode_t mapMode;
     const char* status;
     const char* reason;
 };
@@ -285,18 +296,23 @@ TEST(WithoutTheRight, TheReasonSaysWhatIsRefusedAndHowToGetTheRight)
     if (geteuid() != 0 || !dialout)
         GTEST_SKIP() << "needs root, to hand the port to the group dialout and to become nobody";
     const RightsCase cases[] = {
-        {"a port of a group the user is not in", 0660, "Erreur d'ouverture du port de communication",
+        {"a port of a group the user is not in", 0660, 0755, "Erreur d'ouverture du port de communication",
          "Acces refuse a COM2 ($line) : rejoignez le groupe dialout (sudo usermod -aG dialout $USER) puis "
          "reconnectez-vous."},
-        {"a folder the user may not write in", 0666, "Erreur de creation du fichier",
+        {"a folder the user may not write in", 0666, 0755, "Erreur de creation du fichier",
          "$folder/received.bin : pas le droit d'ecrire ici."},
+        // Never the built-in port in its place: that is another line.
+        {"a port map the user may not read", 0666, 0, "Erreur d'ouverture du port de communication",
+         "COM2 : la table des ports $map ne peut pas etre lue : rendez $map lisible (chmod u+rwx $map)."},
     };
     for (const RightsCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReceptionRig rig;
         ASSERT_EQ(fchown(rig.line.Slave(), 0, dialout->gr_gid), 0);
         ASSERT_EQ(fchmod(rig.line.Slave(), c.portMode), 0);
+        const std::string map = rig.portMap.Folder() + "/tavinel/ports";
         ASSERT_EQ(chmod(rig.portMap.Folder().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(map.c_str(), c.mapMode), 0);
         ASSERT_EQ(chmod(rig.folder.Path("").c_str(), 0755), 0);
 
         const std::string said = AsNobody([&rig] {
@@ -304,8 +320,8 @@ TEST(WithoutTheRight, TheReasonSaysWhatIsRefusedAndHowToGetTheRight)
             return rig.host.status + "\n" + rig.host.failureReasons.back();
         });
 
-        const std::string reason =
-            Filled(c.reason, {{"$folder/", rig.folder.Path("")}, {"$line", rig.line.SlavePath()}});
+        const std::string reason = Filled(
+            c.reason, {{"$folder/", rig.folder.Path("")}, {"$line", rig.line.SlavePath()}, {"$map", map}});
         EXPECT_EQ(said, c.status + std::string("\n") + reason);
     }
 }

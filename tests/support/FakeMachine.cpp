@@ -18,6 +18,8 @@ FakeMachine::FakeMachine()
 {
     system.sysfs = folder.Path("sys");
     system.dev = folder.Path("dev");
+    system.proc = folder.Path("proc");
+    fs::create_directories(system.proc);
     fs::create_directories(system.sysfs + "/class/tty");
     fs::create_directories(system.dev + "/serial/by-id");
 }
@@ -60,4 +62,13 @@ void FakeMachine::AddConsole(const std::string& ttyName)
     const fs::path tty = fs::path(system.sysfs) / "devices/virtual/tty" / ttyName;
     fs::create_directories(tty);
     fs::create_symlink(tty, fs::path(system.sysfs) / "class/tty" / ttyName);
+}
+
+void FakeMachine::MakeSystemConsole(const std::string& ttyName)
+{
+    AddConsole("console");
+    WriteAttribute(fs::path(system.sysfs) / "class/tty/console/active", "tty0 " + ttyName);
+    std::ofstream(fs::path(system.proc) / "consoles")
+        << ttyName << "                -W- (EC p a)    4:64\n"
+        << "tty0                 -WU (E  p  )    4:1\n";
 }

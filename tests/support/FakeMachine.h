@@ -7,7 +7,8 @@
 #include <string>
 
 // A machine's device folders in a temporary folder: a sysfs with tty class
-// entries and USB descriptors, and a /dev with /dev/serial/by-id. Each device
+// entries and USB descriptors, a /dev with /dev/serial/by-id, and a /proc
+// with the consoles. Each device
 // node is a link to a real pseudo-terminal, so that it opens as a device does.
 class FakeMachine {
 public:
@@ -29,6 +30,9 @@ public:
     void AddBuiltInPort(const std::string& ttyName, int uartType, const std::string& node);
     // A tty with no device behind it, as consoles are.
     void AddConsole(const std::string& ttyName);
+    // The kernel's console is `ttyName` (and the virtual terminal tty0), as
+    // /sys/class/tty/console/active and /proc/consoles say.
+    void MakeSystemConsole(const std::string& ttyName);
 
     const SystemPaths& System() const { return system; }
     std::string Root() const { return folder.Path(""); }

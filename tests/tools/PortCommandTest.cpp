@@ -46,6 +46,49 @@ protected:
         return {exitCode, output.str(), errors.str()};
     }
 
+    // As a user whom the rights bind: root may read any folder, so root runs
+    // the command as "nobody" in a child.
+    CommandResult RunUnprivileged(const std::vector<std::string>& arguments)
+    {
+        if (geteuid() != 0)
+            return Run(arguments);
+        chmod(portMap.Folder().c_str(), 0755);
+        chmod(machine.Root().c_str(), 0755);
+        int outputEnds[2];
+        int errorEnds[2];
+        if (pipe(outputEnds) != 0 || pipe(errorEnds) != 0)
+            return {-1, "", "pipe failed"};
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(99);
+            const CommandResult result = Run(arguments);
+            const bool written =
+                write(outputEnds[1], result.output.data(), result.output.size())
+                    == static_cast<ssize_t>(result.output.size())
+                && write(errorEnds[1], result.errors.data(), result.errors.size())
+                    == static_cast<ssize_t>(result.errors.size());
+            _exit(written ? result.exitCode : 98);
+        }
+        close(outputEnds[1]);
+        close(errorEnds[1]);
+        CommandResult result{-1, ReadAll(outputEnds[0]), ReadAll(errorEnds[0])};
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    static std::string ReadAll(int descriptor)
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
+        close(descriptor);
+        return text;
+    }
+
     std::string EntryTarget(const std::string& com) const
     {
         std::error_code missing;
@@ -148,6 +191,10 @@ TEST_F(PortCommand, MapPointsTheEntryAtTheStableNameOrRefuses)
          "no such device: " + elsewhere.Path("ttyUSB7")},
         {"a regular file", elsewhere.Path("regular"), Before::NoEntry, 1, "",
          "'" + elsewhere.Path("regular") + "' is not a serial device"},
+        {"a character device that is no terminal", "/dev/null", Before::NoEntry, 1, "",
+         "'/dev/null' is not a serial device (a terminal)"},
+        {"a built-in port without a UART, a node of another device", machine.DevPath("ttyS1"), Before::NoEntry, 1,
+         "", "'" + machine.DevPath("ttyS1") + "' is not a serial device"},
         {"an entry that is not a link", byId, Before::NotALink, 1, "", "is not a link; move it away first"},
     };
     for (const MapCase& c : cases) {
@@ -253,6 +300,78 @@ TEST_F(PortCommand, HelpAndVersionWinOverTheRest)
         EXPECT_EQ(result.output.rfind(start, 0), 0u) << result.output;
         EXPECT_EQ(result.errors, "");
     }
+}
+
+TEST_F(PortCommand, ListSaysWhichDeviceIsTheSystemConsole)
+{
+    machine.MakeSystemConsole("ttyS0");
+
+    const CommandResult result = Run({"list"});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(machine.DevPath("ttyS0") + "\n"
+                                 "    built-in serial port\n"
+                                 "    COM: COM1 (no map entry)\n"
+                                 "    the system console: the kernel writes its messages to it, and a login may "
+                                 "wait on it\n"
+                                 "    access: you may open it\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("system console"), result.output.rfind("system console")) << result.output;
+}
+
+// A map that cannot be read says nothing of where COM names lead: no
+// command may take it for an empty map, which would mean the built-in ports.
+TEST_F(PortCommand, AMapThatCannotBeReadIsAFailureOfEveryCommand)
+{
+    portMap.Point("COM4", terminal.SlavePath());
+    const std::string ports = portMap.Folder() + "/tavinel/ports";
+    const std::string saying = "tavinel-port: cannot read the port map entry " + ports
+        + "/COM1: Permission denied; make " + ports + " readable: chmod u+rwx " + ports + "\n";
+    const std::vector<std::string> commands[] = {
+        {"show"}, {"list"}, {"unmap", "COM4"}, {"map", "COM4", machine.ById(adapter.byIdName)},
+    };
+    ASSERT_EQ(chmod(ports.c_str(), 0), 0);
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front());
+        const CommandResult result = RunUnprivileged(command);
+        EXPECT_EQ(result.exitCode, 1) << result.errors;
+        EXPECT_NE(result.errors.find(command.size() == 1 ? saying : "cannot read the port map entry " + ports
+                                         + "/COM4: Permission denied"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.output.find("built-in port"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("no map entry"), std::string::npos) << result.output;
+    }
+    ASSERT_EQ(chmod(ports.c_str(), 0755), 0);
+    EXPECT_EQ(EntryTarget("COM4"), terminal.SlavePath());
+}
+
+TEST_F(PortCommand, MapSaysWhenTheMapFolderIsALinkThatLeadsNowhere)
+{
+    const std::string ports = portMap.Folder() + "/tavinel/ports";
+    fs::remove_all(ports);
+    fs::create_symlink(portMap.Folder() + "/unmounted/ports", ports);
+
+    const CommandResult result = Run({"map", "COM2", terminal.SlavePath()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "tavinel-port: cannot make the port map entry " + ports + "/COM2: the folder " + ports
+                                 + " is a link to " + portMap.Folder()
+                                 + "/unmounted/ports, which does not exist; make that folder or remove the link\n");
+}
+
+TEST_F(PortCommand, ShowSaysThatAnEntryWasLeftByASenderThatEnded)
+{
+    const std::string served = "/proc/" + std::to_string(getpid()) + "/root" + terminal.SlavePath();
+    portMap.Point("COM2", served);
+
+    const CommandResult result = Run({"show"});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("COM2  " + served + "  map entry, left by a tavinel-send that has ended\n"),
+              std::string::npos)
+        << result.output;
 }
 
 // Root may open anything, so the check runs as "nobody" in a child.

@@ -1,3 +1,4 @@
+#include "HoldingProcess.h"
 #include "TestFramer.h"
 #include "PtyPair.h"
 #include "TempFolder.h"
@@ -324,6 +325,43 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
         EXPECT_EQ(ReadWholeFile(destination), data);
         EXPECT_FALSE(fs::exists(folder.Path("hung-2.bin")));
     }
+}
+
+// A program that opens the port during the reception may take its bytes:
+// the file ends incomplete, and the program is named.
+TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
+{
+    PtyPair line;
+    line.ReleaseReceiverSide();
+    const std::string destination = folder.Path("shared");
+    ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(), destination}, {});
+    ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+    const std::vector<unsigned char> data = PatternBytes(5000);
+    const std::vector<unsigned char> framed = Framed18(5000, data);
+    const size_t firstPart = framed.size() - (data.size() - 2048);
+    ASSERT_TRUE(line.Send(Prefix(framed, firstPart)));
+    ASSERT_TRUE(WaitForFileSize(destination, 2048));
+    const std::vector<unsigned char> rest(framed.begin() + static_cast<std::ptrdiff_t>(firstPart), framed.end());
+
+    // Root's programs slip past the port's exclusivity, as this one does.
+    HoldingProcess reader(line.SlavePath(), "cat");
+    if (!reader.Holding())
+        GTEST_SKIP() << "needs root, whose programs may open a port held exclusively";
+    // The receiver looks for other readers at most once a second, as bytes
+    // wake it: past that second, the next bytes find it looking.
+    usleep(1'100'000);
+    ASSERT_TRUE(line.Send(Prefix(rest, 1500)));
+
+    EXPECT_EQ(receiver.Wait(), 1);
+    EXPECT_TRUE(Contains(receiver.Errors(), "Erreur de reception\ntavinel-receive: " + line.SlavePath()
+                                                + " a ete ouvert par un autre programme pendant la reception : cat (pid "
+                                                + std::to_string(reader.Pid()) + ")"))
+        << receiver.Errors();
+    EXPECT_TRUE(Contains(receiver.Output(), destination + ": ")) << receiver.Output();
+    const std::vector<unsigned char> kept = ReadWholeFile(destination);
+    EXPECT_GE(kept.size(), 2048u);
+    EXPECT_LT(kept.size(), data.size());
+    EXPECT_EQ(kept, Prefix(data, kept.size()));
 }
 
 // A destination that cannot take the bytes ends the run, also with --repeat

@@ -191,7 +191,8 @@ struct WireCase {
     speed_t defaultSpeed;
 };
 
-// What a receiving machine sees on its end of the cable.
+// What a receiving machine sees on its end of the cable: the line at the
+// release's speed while the sender has it, and as it was once it is done.
 TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
 {
     const WireCase cases[] = {
@@ -202,22 +203,34 @@ TEST_F(SenderCommandTest, PutsEachReleasesFramingOnTheLineAtItsDefaultSpeed)
     for (const WireCase& c : cases) {
         SCOPED_TRACE(c.release);
         PtyPair line;
-        const std::vector<unsigned char> data = PatternBytes(700, 7);
-        const ToolResult result = RunTool(SenderProgram, {"--release", c.release, "--port", line.SlavePath(), DataFile(data)});
-        EXPECT_EQ(result.exitCode, 0) << result.errors;
-        // Not a terminal: no progress bar.
-        EXPECT_TRUE(result.errors.empty()) << result.errors;
+        termios found = line.ReceiverSettings();
+        cfsetospeed(&found, B4800);
+        cfsetispeed(&found, B4800);
+        ASSERT_EQ(tcsetattr(line.Slave(), TCSANOW, &found), 0);
+        // A third of a second of sending at least, so that the sender is
+        // still at it when its first bytes arrive.
+        const std::vector<unsigned char> data = PatternBytes(4000, 7);
+        ToolProcess sender(SenderProgram, {"--release", c.release, "--port", line.SlavePath(), DataFile(data)}, {});
 
+        std::string wire = ReadUntil(line.Master(), [](const std::string& bytes) { return !bytes.empty(); });
+        sender.Signal(SIGSTOP);
+        const termios sending = line.ReceiverSettings();
+        sender.Signal(SIGCONT);
         const size_t framing = c.leadingBytes + (c.counted ? 4 : 0);
-        const std::string wire = ReadUntil(
-            line.Master(), [&](const std::string& bytes) { return bytes.size() >= framing + data.size(); });
+        wire += ReadUntil(
+            line.Master(), [&](const std::string& bytes) { return wire.size() + bytes.size() >= framing + data.size(); });
+        EXPECT_EQ(sender.Wait(), 0) << sender.Errors();
+        // Not a terminal: no progress bar.
+        EXPECT_TRUE(sender.Errors().empty()) << sender.Errors();
+
+        EXPECT_EQ(cfgetospeed(&sending), c.defaultSpeed);
         ASSERT_EQ(wire.size(), framing + data.size());
         if (c.counted) {
-            EXPECT_EQ(wire.substr(c.leadingBytes, 4), std::string("\xBC\x02\x00\x00", 4));
+            EXPECT_EQ(wire.substr(c.leadingBytes, 4), std::string("\xA0\x0F\x00\x00", 4));
         }
         EXPECT_EQ(wire.substr(framing), AsText(data));
-        const termios settings = line.ReceiverSettings();
-        EXPECT_EQ(cfgetospeed(&settings), c.defaultSpeed);
+        const termios after = line.ReceiverSettings();
+        EXPECT_EQ(cfgetospeed(&after), speed_t(B4800));
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include "ProjectVersion.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace ToolText {
 
 std::string Quoted(const std::string& text)
@@ -59,6 +62,17 @@ std::string BadSpeed(const std::string& value)
 std::string BadInterface(const std::string& value)
 {
     return "unknown interface " + Quoted(value) + ": use FXI or \"SB 87\"";
+}
+
+std::string RouteFailure(const PortRoute& route)
+{
+    if (route.error == ESRCH)
+        return route.comName + " leads to " + route.target + ", a line of a tavinel-send that has ended;"
+            " start it again, or remove the entry: tavinel-port unmap " + route.comName;
+    std::string text = "cannot read the port map entry " + route.openedPath + ": " + std::strerror(route.error);
+    if (const std::string folder = UnsearchableFolder(route.openedPath); !folder.empty())
+        text += "; make " + folder + " readable: chmod u+rwx " + folder;
+    return text;
 }
 
 } // namespace ToolText

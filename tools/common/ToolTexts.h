@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortName.h"
+
 #include <string>
 
 // What every tool says in the same words: its version, its refusals of a
@@ -23,5 +25,10 @@ std::string MissingRelease();
 std::string UnknownRelease(const std::string& value);
 std::string BadSpeed(const std::string& value);
 std::string BadInterface(const std::string& value);
+
+// A COM name whose route the port map cannot give (PortRoute::error): an
+// entry that cannot be read, or one left by a simulated line's sender that
+// is gone.
+std::string RouteFailure(const PortRoute& route);
 
 } // namespace ToolText

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <getopt.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,30 @@ std::string Canonical(const std::string& path)
     std::error_code missing;
     const fs::path canonical = fs::canonical(path, missing);
     return missing ? fs::path(path).lexically_normal().string() : canonical.string();
+}
+
+// A terminal, as a serial line is: a pseudo-terminal (the kernel gives
+// their slaves majors 136 to 143, and sysfs does not list them) or a device
+// of sysfs' tty class. Told without opening it: an open raises the modem
+// lines, and a device the user may not open yet may still be mapped.
+bool IsTerminal(dev_t number, const SystemPaths& system)
+{
+    constexpr unsigned FirstPtyMajor = 136;
+    constexpr unsigned LastPtyMajor = 143;
+    if (major(number) >= FirstPtyMajor && major(number) <= LastPtyMajor)
+        return true;
+    const fs::path device = fs::path(system.sysfs) / "dev/char"
+        / (std::to_string(major(number)) + ":" + std::to_string(minor(number)));
+    std::error_code missing;
+    return fs::read_symlink(device / "subsystem", missing).filename() == "tty";
+}
+
+// A COM name whose map entry cannot be read. An entry left by a sender
+// that is gone is read well enough: it is shown, and may be replaced or
+// removed.
+bool Unreadable(const PortRoute& route)
+{
+    return route.error != 0 && route.error != ESRCH;
 }
 
 class PortCommand {
@@ -75,9 +101,25 @@ private:
         std::map<std::string, std::vector<PortRoute>> routes;
         for (const char* com : ComNames) {
             PortRoute route = RoutePort(com, system);
-            routes[Canonical(route.openedPath)].push_back(std::move(route));
+            if (!Unreadable(route))
+                routes[Canonical(route.openedPath)].push_back(std::move(route));
         }
         return routes;
+    }
+
+    // Says why each COM name whose entry cannot be read leads nowhere known;
+    // false when there was none.
+    bool ReportUnreadableEntries()
+    {
+        bool any = false;
+        for (const char* com : ComNames) {
+            const PortRoute route = RoutePort(com, system);
+            if (Unreadable(route)) {
+                err << ToolText::Error(PortText::Program, ToolText::RouteFailure(route)) << '\n';
+                any = true;
+            }
+        }
+        return any;
     }
 
     static std::vector<std::string> Labels(const std::vector<PortRoute>& routes, bool mappedOnly)
@@ -105,6 +147,8 @@ private:
             } else {
                 out << PortText::NotMapped(device.path) << '\n';
             }
+            if (device.console)
+                out << PortText::SystemConsole() << '\n';
             out << PortText::Access(CheckDeviceAccess(device.path)) << '\n';
         }
         ListOtherMapTargets(routes);
@@ -112,7 +156,7 @@ private:
             out << PortText::NoDevice() << '\n';
         if (!devices.withoutUart.empty())
             out << PortText::WithoutUart(devices.withoutUart) << '\n';
-        return ExitStatus::Success;
+        return ReportUnreadableEntries() ? ExitStatus::Failure : ExitStatus::Success;
     }
 
     // Map entries leading elsewhere than to a serial device: pseudo-terminals,
@@ -136,11 +180,13 @@ private:
     {
         for (const char* com : ComNames) {
             const PortRoute route = RoutePort(com, system);
+            if (Unreadable(route))
+                continue;
             const bool noUart = IsBuiltInWithoutUart(route.openedPath, system);
             out << PortText::RouteLine(route, route.present ? ProductName(route.openedPath, system) : "", noUart)
                 << '\n';
         }
-        return ExitStatus::Success;
+        return ReportUnreadableEntries() ? ExitStatus::Failure : ExitStatus::Success;
     }
 
     ExitStatus Map(const std::string& com, const std::string& device)
@@ -150,8 +196,10 @@ private:
         struct stat info;
         if (stat(given.c_str(), &info) != 0)
             return Fail(PortText::NoSuchDevice(device));
-        if (!S_ISCHR(info.st_mode))
+        if (!S_ISCHR(info.st_mode) || !IsTerminal(info.st_rdev, system))
             return Fail(PortText::NotADevice(device));
+        if (const PortRoute route = RoutePort(com, system); Unreadable(route))
+            return Fail(ToolText::RouteFailure(route));
         const std::optional<SerialDevice> known = FindSerialDevice(given, system);
         const std::string target = known ? known->path : given;
 
@@ -180,6 +228,8 @@ private:
     {
         const std::string entry = PortMapEntryPath(com);
         const std::string builtIn = BuiltInPortPath(com, system);
+        if (const PortRoute route = RoutePort(com, system); Unreadable(route))
+            return Fail(ToolText::RouteFailure(route));
         std::error_code failure;
         const fs::file_status existing = fs::symlink_status(entry, failure);
         if (!fs::exists(existing)) {

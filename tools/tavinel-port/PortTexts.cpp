@@ -2,6 +2,8 @@
 
 #include "ToolTexts.h"
 
+#include <cerrno>
+
 namespace {
 
 using ToolText::Quoted;
@@ -125,6 +127,11 @@ std::string NotMapped(const std::string& path)
     return "    COM: none (tavinel-port map COMn " + path + ")";
 }
 
+std::string SystemConsole()
+{
+    return "    the system console: the kernel writes its messages to it, and a login may wait on it";
+}
+
 std::string Access(const DeviceAccess& access)
 {
     if (access.mayOpen)
@@ -150,6 +157,8 @@ std::string RouteLine(const PortRoute& route, const std::string& product, bool n
     if (!product.empty())
         line += "  (" + product + ")";
     line += route.mapped ? "  map entry" : "  built-in port";
+    if (route.error == ESRCH)
+        return line + ", left by a tavinel-send that has ended";
     if (noUart)
         return line + ", no UART behind it";
     return line + (route.present ? ", present" : ", absent");
@@ -162,7 +171,7 @@ std::string NoSuchDevice(const std::string& path)
 
 std::string NotADevice(const std::string& path)
 {
-    return Quoted(path) + " is not a serial device";
+    return Quoted(path) + " is not a serial device (a terminal)";
 }
 
 std::string StableNameUsed(const std::string& given, const std::string& stable)

@@ -27,6 +27,7 @@ std::string DeviceHeading(const SerialDevice& device);
 std::string MapTargetHeading(const std::string& target, bool present, bool pseudoTerminal);
 std::string MappedTo(const std::vector<std::string>& comNames);
 std::string NotMapped(const std::string& path);
+std::string SystemConsole();
 std::string Access(const DeviceAccess& access);
 std::string WithoutUart(const std::vector<std::string>& paths);
 std::string NoDevice();

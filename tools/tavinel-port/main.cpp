@@ -13,6 +13,8 @@ SystemPaths SystemPathsFromEnvironment()
         system.sysfs = sysfs;
     if (const char* dev = std::getenv("TAVINEL_DEV_ROOT"); dev && *dev)
         system.dev = dev;
+    if (const char* proc = std::getenv("TAVINEL_PROC_ROOT"); proc && *proc)
+        system.proc = proc;
     return system;
 }
 

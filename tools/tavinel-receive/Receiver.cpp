@@ -62,6 +62,8 @@ FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& hos
         break;
     case ReceptionEnding::ReadFailed:
         result.ending = Ending::LineLost;
+        if (reception.failure && reception.failure->kind == FailureKind::LineShared)
+            result.reason = FailureReason(*reception.failure);
         break;
     case ReceptionEnding::PortNotOpened:
         result.ending = Ending::PortFailed;
@@ -185,7 +187,7 @@ private:
             Fail(ReceiveText::LineSilent(options.stallTimeout->count()));
             break;
         case Ending::LineLost:
-            Fail(ReceiveText::LineLost());
+            Fail(result.reason.empty() ? ReceiveText::LineLost() : result.reason);
             break;
         case Ending::WriteFailed:
             Fail(result.reason);
@@ -240,9 +242,14 @@ private:
         for (;;) {
             struct stat info{};
             const PortRoute route = RouteOf(options.settings.portName);
-            if (stat(route.openedPath.c_str(), &info) == 0)
+            if (route.error == 0 && stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
-            SayWaitingOnce(FailureReason(ClassifyPortFailure({.route = route, .error = errno})));
+            const ReceptionFailure failure =
+                ClassifyPortFailure({.route = route, .error = route.error != 0 ? route.error : errno});
+            // What will not go away by itself fails at the open, with its reason.
+            if (!PortMayComeBack(failure.kind))
+                return std::nullopt;
+            SayWaitingOnce(FailureReason(failure));
             if (const std::optional<ExitStatus> ended = Pause(deadline))
                 return ended;
         }

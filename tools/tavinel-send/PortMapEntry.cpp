@@ -2,10 +2,9 @@
 
 #include "PortMapEntryLink.h"
 #include "PortName.h"
+#include "ServedLine.h"
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,24 +59,7 @@ void PortMapEntry::Remove()
         PointAt(previous);
 }
 
-namespace {
-
-constexpr const char* SenderProgramName = "tavinel-send";
-
-} // namespace
-
 std::string ServedLinePath(const std::string& slavePath)
 {
     return "/proc/" + std::to_string(getpid()) + "/root" + slavePath;
-}
-
-bool LeftByGoneSender(const std::string& target)
-{
-    static const std::regex served("/proc/([0-9]+)/root/dev/pts/[0-9]+");
-    std::smatch match;
-    if (!std::regex_match(target, match, served))
-        return false;
-    std::ifstream comm("/proc/" + match[1].str() + "/comm");
-    std::string program;
-    return !std::getline(comm, program) || program != SenderProgramName;
 }

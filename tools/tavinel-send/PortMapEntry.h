@@ -50,8 +50,5 @@ private:
 // once the sender is gone, even killed, the entry leads nowhere and the
 // receiver finds no port, instead of opening whatever pseudo-terminal later
 // gets the same number.
+// Its form is the one ServedLine.h recognises.
 std::string ServedLinePath(const std::string& slavePath);
-
-// Whether `target` is a path from ServedLinePath whose sender is gone (or
-// whose process number now belongs to another program).
-bool LeftByGoneSender(const std::string& target);

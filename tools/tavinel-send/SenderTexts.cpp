@@ -162,6 +162,9 @@ std::string PortFailure(const std::string& port, const ReceptionFailure& failure
                " sudo usermod -aG dialout $USER, then log in again";
     case FailureKind::PortNotSerial:
         return port + " is not a serial port";
+    case FailureKind::PortMapUnreadable:
+    case FailureKind::PortOfEndedSender:
+        return ToolText::RouteFailure(failure.route);
     default:
         return "cannot open " + port + ": " + Reason(failure.error);
     }
