@@ -99,7 +99,8 @@ vm_boot() {
 }
 
 # guest_start SCRIPT: runs SCRIPT (busybox sh) in the guest, in the
-# background; guest_job is its number. In SCRIPT, `$root CMD` runs CMD
+# background; guest_job is its number. The guest sees this host's root, and
+# so the work folder, under /host. In SCRIPT, `$root CMD` runs CMD
 # chrooted into the host's root, where the project's build is; a job that is
 # to be signalled runs `exec $root CMD`.
 guest_start() {
@@ -139,7 +140,7 @@ guest_run() {
 
 # guest_signal JOB SIGNAL: sends SIGNAL to a guest job.
 guest_signal() {
-    guest_run "kill -$2 \$(cat $work/pid.$1)" 10
+    guest_run "kill -$2 \$(cat /host$work/pid.$1)" 10
 }
 
 # unplug: takes the USB adapter out, and waits until the guest has no

@@ -104,8 +104,8 @@ driver_says() {
         said="rts=$rts handshaking=$handshaking"
     else
         guest_run "grep '^1:' /proc/tty/driver/serial" 10
-        said=rts=off
-        grep -q RTS "$work/out.$guest_job" && said=rts=on
+        said=rts=on
+        grep -q RTS "$work/out.$guest_job" || said=rts=off
     fi
 }
 
@@ -215,8 +215,11 @@ replug_while_repeating() {
     local ended=$?
     guest_end "$job"
     ((ended == 3)) || { echo "    exit status $ended, not 3"; status=1; }
+    # The files in the order they were reported complete.
+    local files=($(sed -n 's/: [0-9]* bytes in .*, complete\.$//p' "$work/out.$job"))
+    ((${#files[@]} == 2)) || status=1
     for n in 1 2; do
-        cmp "$work/repeat-$n.sent" "$work/repeat-$n.bin" || status=1
+        cmp "$work/repeat-$n.sent" "${files[n - 1]}" || status=1
     done
     ((status)) && sed 's/^/    /' "$work/out.$job"
     verdict "replug during --repeat:" "$status" "both files whole ($((SECONDS - since)) s)"
@@ -249,9 +252,47 @@ port_tool() {
     verdict "tavinel-port list and map:" "$status" "the adapter's sysfs, a file through COM2 ($((SECONDS - since)) s)"
 }
 
+# The drop-folder unit under a real systemd: a fresh account's own user
+# manager, as a login starts it; the unit installed for it, the adapter
+# mapped to COM2 with tavinel-port, the unit enabled as the README says, and
+# a file sent, which must land in ~/tavinel-drop/COM2.
+drop_folder_unit() {
+    local since=$SECONDS status=0 manager drop=/host/home/lab/tavinel-drop/COM2
+    local lab_user="chroot /host /usr/bin/setpriv --reuid=4242 --regid=4242 --init-groups \
+        /usr/bin/env -i HOME=/home/lab USER=lab LOGNAME=lab XDG_RUNTIME_DIR=/run/user/4242 \
+        PATH=/usr/local/bin:/usr/bin:/bin"
+    head -c 3000 /dev/urandom > "$work/unit.sent"
+    guest_start "work=$work tools=$tools
+                 . /host$here/fresh-account.sh"
+    manager=$guest_job
+    guest_run "i=0; until [ -S /host/run/user/4242/systemd/private ] || [ \$i -gt 300 ]; do
+                   sleep 0.1; i=\$((i + 1)); done
+               set -e
+               $lab_user mkdir -p /home/lab/.config/systemd/user
+               $lab_user cp '$here/../../resources/tavinel-receive@.service' /home/lab/.config/systemd/user/
+               $lab_user '$tools/tavinel-port' map COM2 /dev/ttyUSB0
+               $lab_user systemctl --user enable --now tavinel-receive@COM2" 60 || status=1
+    sed 's/^/    /' "$work/out.$guest_job"
+    # The receiver waits once it holds the port.
+    ((status)) || guest_run "i=0; until ls -l /proc/[0-9]*/fd 2> /dev/null | grep -q ttyUSB0; do
+                                 [ \$i -gt 300 ] && exit 1; sleep 0.1; i=\$((i + 1)); done" 40 || status=1
+    ((status)) || send 1.8 115200 FXI COM3 "$work/unit.sent" || status=1
+    ((status)) || guest_run "i=0; until cmp -s /host$work/unit.sent $drop/recu-*-1.bin; do
+                                 [ \$i -gt 100 ] && exit 1; sleep 0.1; i=\$((i + 1)); done" 20 || status=1
+    if ((status)); then
+        guest_run "$lab_user systemctl --user status tavinel-receive@COM2; ls -la /host/home/lab" 20
+        sed 's/^/    /' "$work/out.$guest_job"
+    fi
+    guest_signal "$manager" TERM
+    guest_wait "$manager" 20
+    guest_end "$manager"
+    verdict "drop-folder unit, fresh account:" "$status" "systemd --user ($((SECONDS - since)) s)"
+}
+
 unplug_mid_file
 replug_while_repeating
 port_tool
+drop_folder_unit
 
 echo "$passed passed, $failed failed ($((SECONDS - started)) s)"
 ((failed == 0))
