@@ -213,6 +213,9 @@ replug_while_repeating() {
     wait_for_text "$work/out.$job" 'Attente' 30 || status=1
     ((status)) || send 1.8 115200 FXI COM3 "$work/repeat-1.sent" || status=1
     wait_for_text "$work/out.$job" 'complete.' 30 || status=1
+    # Unplugged once the receiver waits for the next file on the port opened
+    # again.
+    wait_for_text "$work/out.$job" 'Attente' 30 2 || status=1
     ((status)) || unplug || status=1
     wait_for_text "$work/out.$job" 'Trying again every second' 30 || status=1
     ((status)) || plug || status=1
