@@ -6,6 +6,8 @@
 # Every wait is bounded, and QEMU ends with the lab: vm_stop runs on every
 # exit, and QEMU runs under `timeout` in case the lab itself is killed.
 
+vm_agent=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/guest-agent.sh
+
 vm_stop() {
     local pid
     for pid in "${vm_pids[@]}"; do
@@ -70,7 +72,7 @@ vm_boot() {
     timeout -s KILL "$lab_seconds" qemu-system-x86_64 -accel tcg -m 512 \
         -nodefaults -nographic -no-reboot \
         -kernel "$guest/vmlinuz" -initrd "$guest/initramfs.cpio" \
-        -append "console=ttyS0 quiet panic=-1 edd=off lab_work=$work" \
+        -append "console=ttyS0 quiet panic=-1 edd=off lab_work=$work lab_agent=$vm_agent" \
         -chardev "file,id=console,path=$work/console.log" -serial chardev:console \
         -chardev "pipe,id=monitor,path=$work/mon" -mon chardev=monitor \
         -virtfs local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap \
@@ -99,14 +101,14 @@ vm_boot() {
 }
 
 # guest_start SCRIPT: runs SCRIPT (busybox sh) in the guest, in the
-# background; guest_job is its number. The guest sees this host's root, and
-# so the work folder, under /host. In SCRIPT, `$root CMD` runs CMD
-# chrooted into the host's root, where the project's build is; a job that is
-# to be signalled runs `exec $root CMD`.
+# background; guest_job is its number. The guest's root is this host's, so
+# the project's build and the work folder are where they are here. In
+# SCRIPT, `$root CMD` runs CMD with a clean environment; a job that is to be
+# signalled runs `exec $root CMD`.
 guest_start() {
     guest_job=$((guest_job + 1))
     {
-        echo "root='chroot /host /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8" \
+        echo "root='/usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8" \
             "HOME=$work/home XDG_CONFIG_HOME=$work/guest-config'"
         printf '%s\n' "$1"
     } > "$work/cmd.$guest_job.part"
@@ -140,7 +142,7 @@ guest_run() {
 
 # guest_signal JOB SIGNAL: sends SIGNAL to a guest job.
 guest_signal() {
-    guest_run "kill -$2 \$(cat /host$work/pid.$1)" 10
+    guest_run "kill -$2 \$(cat $work/pid.$1)" 10
 }
 
 # unplug: takes the USB adapter out, and waits until the guest has no

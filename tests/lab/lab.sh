@@ -3,8 +3,8 @@
 # Boots Debian's kernel under QEMU with an emulated FTDI USB adapter
 # (ftdi_sio, /dev/ttyUSB0) and a 16550 UART (8250, /dev/ttyS1), runs the
 # project's tavinel-receive, tavinel-port and the window (offscreen, driven
-# through its controls by lab_window_receive) in the guest (chrooted into this
-# host's root, shared read-only) and drives the lines from this host with
+# through its controls by lab_window_receive) in the guest, whose root is this
+# host's, shared read-only, and drives the lines from this host with
 # tavinel-send, through the pseudo-terminals behind the two devices.
 #   lab.sh TOOLS_DIR LAB_DIR WINDOW_DRIVER
 # Exit status 77 (a skip) when QEMU or the guest's makings are missing,
@@ -196,7 +196,10 @@ unplug_mid_file() {
     ((kept > 0 && kept < size)) || { echo "    $kept bytes kept"; status=1; }
     cmp -n "$kept" "$source" "$received" || status=1
     ((status)) && sed 's/^/    /' "$work/out.$job"
-    verdict "unplug mid-file, $1:" "$status" "$kept of $size bytes kept, an exact prefix ($((SECONDS - since)) s)"
+    local explained=
+    [[ $1 == window ]] && explained=", the status line explains: $(sed -n 's/^explanation: //p' "$work/out.$job")"
+    verdict "unplug mid-file, $1:" "$status" \
+        "$kept of $size bytes kept, an exact prefix$explained ($((SECONDS - since)) s)"
 }
 
 # A receiver that repeats: a file, the adapter unplugged and plugged in
@@ -266,12 +269,49 @@ port_tool() {
     verdict "tavinel-port list and map:" "$status" "the adapter's sysfs, a file through COM2 ($((SECONDS - since)) s)"
 }
 
+# The drop-folder unit under a real systemd: a fresh account's own user
+# manager, as a login starts it; the unit installed for it, the adapter
+# mapped to COM2 with tavinel-port, the unit enabled as the README says, and
+# a file sent, which must land in ~/tavinel-drop/COM2.
+drop_folder_unit() {
+    local since=$SECONDS status=0 manager drop=/home/lab/tavinel-drop/COM2
+    local lab_user="/usr/bin/setpriv --reuid=4242 --regid=4242 --init-groups \
+        /usr/bin/env -i HOME=/home/lab USER=lab LOGNAME=lab XDG_RUNTIME_DIR=/run/user/4242 \
+        PATH=/usr/local/bin:/usr/bin:/bin"
+    head -c 3000 /dev/urandom > "$work/unit.sent"
+    guest_start "work=$work tools=$tools
+                 . $here/fresh-account.sh"
+    manager=$guest_job
+    guest_run "i=0; until [ -S /run/user/4242/systemd/private ] || [ \$i -gt 300 ]; do
+                   sleep 0.1; i=\$((i + 1)); done
+               set -e
+               $lab_user mkdir -p /home/lab/.config/systemd/user
+               $lab_user cp '$here/../../resources/tavinel-receive@.service' /home/lab/.config/systemd/user/
+               $lab_user '$tools/tavinel-port' map COM2 /dev/ttyUSB0
+               $lab_user systemctl --user enable --now tavinel-receive@COM2" 60 || status=1
+    sed 's/^/    /' "$work/out.$guest_job"
+    # The receiver waits once it holds the port.
+    ((status)) || guest_run "i=0; until ls -l /proc/[0-9]*/fd 2> /dev/null | grep -q ttyUSB0; do
+                                 [ \$i -gt 300 ] && exit 1; sleep 0.1; i=\$((i + 1)); done" 40 || status=1
+    ((status)) || send 1.8 115200 FXI COM3 "$work/unit.sent" || status=1
+    ((status)) || guest_run "i=0; until cmp -s $work/unit.sent $drop/recu-*-1.bin; do
+                                 [ \$i -gt 100 ] && exit 1; sleep 0.1; i=\$((i + 1)); done" 20 || status=1
+    if ((status)); then
+        guest_run "$lab_user systemctl --user status tavinel-receive@COM2; ls -laR /home/lab" 20
+        sed 's/^/    /' "$work/out.$guest_job"
+    fi
+    guest_signal "$manager" TERM
+    guest_wait "$manager" 20
+    guest_end "$manager"
+    verdict "drop-folder unit, fresh account:" "$status" "systemd --user ($((SECONDS - since)) s)"
+}
+
 unplug_mid_file tavinel-receive
 replug_while_repeating
 port_tool
 unplug_mid_file window
-echo "skip  drop-folder unit under systemd: systemd will not run as a user manager in a" \
-    "chroot, and the guest's programs run chrooted into this host's root"
+plug
+drop_folder_unit
 
 echo "$passed passed, $failed failed ($((SECONDS - started)) s)"
 ((failed == 0))
