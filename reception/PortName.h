@@ -35,4 +35,6 @@ struct PortRoute {
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
+// Where a port name leads: a COM name's route, or a path used as given.
+PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);

@@ -36,17 +36,20 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
          ProtocolVariant::Tavinel18, "", "COM2", 115200, "FXI", false, true},
         {"file first, options after", {"a.bin", "--virtual", "COM3", "--release", "1.6"},
          ProtocolVariant::Tavinel16, "", "COM3", 38400, "FXI", false, false},
+        {"a speed with a leading zero, read as the receiver reads it",
+         {"--release", "1.7", "--port", "COM1", "--speed", "09600", "a.bin"},
+         ProtocolVariant::Tavinel17, "COM1", "", 9600, "FXI", false, false},
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ParsedArguments parsed = ParseSendArguments(c.arguments);
-        ASSERT_EQ(parsed.action, Action::Send) << parsed.error;
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
         const SendOptions& options = parsed.options;
         EXPECT_EQ(options.release, c.release);
         EXPECT_EQ(options.port, c.port);
         EXPECT_EQ(options.virtualCom, c.virtualCom);
         EXPECT_EQ(options.speed, c.speed);
-        EXPECT_EQ(options.interfaceName, c.interfaceName);
+        EXPECT_EQ(InterfaceNameOf(options.lineInterface), c.interfaceName);
         EXPECT_EQ(options.allowLarge, c.allowLarge);
         EXPECT_EQ(options.force, c.force);
         EXPECT_EQ(options.file, "a.bin");

@@ -1,5 +1,7 @@
 #include "ToolTexts.h"
 
+#include "OptionValues.h"
+
 #include "ProjectVersion.h"
 
 namespace ToolText {
@@ -41,17 +43,17 @@ std::string MissingValue(const std::string& word)
 
 std::string MissingRelease()
 {
-    return "--release is required: 1.8, 1.7 or 1.6";
+    return "--release is required: " + ReleaseList();
 }
 
 std::string UnknownRelease(const std::string& value)
 {
-    return "unknown release " + Quoted(value) + ": use 1.8, 1.7 or 1.6";
+    return "unknown release " + Quoted(value) + ": use " + ReleaseList();
 }
 
 std::string BadSpeed(const std::string& value)
 {
-    return "unsupported speed " + Quoted(value) + ": use 115200, 57600, 38400, 19200, 9600 or 4800";
+    return "unsupported speed " + Quoted(value) + ": use " + SpeedList();
 }
 
 std::string BadInterface(const std::string& value)

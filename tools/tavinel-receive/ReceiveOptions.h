@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "ReceptionSettings.h"
 
 #include <chrono>
@@ -10,7 +12,6 @@
 // What one run of tavinel-receive is asked to do: the settings a reception
 // takes, as the window would hold them, and how to run it unattended.
 struct ReceiveOptions {
-    ReceiveOptions() { settings.portName = "COM2"; }
 
     // With the window's defaults; destinationPath is FILE, empty with --repeat.
     ReceptionSettings settings;
@@ -20,7 +21,7 @@ struct ReceiveOptions {
 };
 
 struct ParsedReceiveArguments {
-    enum class Action { Receive, ShowHelp, ShowVersion, UsageError };
+    using Action = CommandAction;
     Action action = Action::UsageError;
     ReceiveOptions options;
     // Why the command line is refused, for Action::UsageError.

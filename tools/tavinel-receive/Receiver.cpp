@@ -1,6 +1,7 @@
 #include "Receiver.h"
 
 #include "CommandLineHost.h"
+#include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "FileNamePattern.h"
 #include "PortName.h"
@@ -32,59 +33,61 @@ enum class Ending { Complete, Stopped, WaitTimedOut, Stalled, LineLost, WriteFai
 
 struct FileResult {
     Ending ending;
-    int error = 0;
+    ReceptionResult reception;
     int signal = 0;
     // Why the port or the file did not open, or why a write failed.
     std::string reason = {};
 };
 
-// Failures that go away by themselves: an adapter plugged back, a simulator
-// started, a program that probed the port letting it go.
-bool PortMayComeBack(int error)
+Ending StopEnding(CommandLineHost::StopReason reason)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENODEV:
-    case ENXIO:
-    case EIO:
-    case EBUSY:
-    case EWOULDBLOCK:
-        return true;
-    default:
-        return false;
+    switch (reason) {
+    case CommandLineHost::StopReason::WaitTimeout: return Ending::WaitTimedOut;
+    case CommandLineHost::StopReason::StallTimeout: return Ending::Stalled;
+    case CommandLineHost::StopReason::None:
+    case CommandLineHost::StopReason::Signal: break;
     }
+    return Ending::Stopped;
 }
 
-FileResult EndingOf(const CommandLineHost& host)
+FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& host)
 {
-    const std::string& status = host.Status();
-    if (status == ReceptionText::PortError)
-        return {.ending = Ending::PortFailed, .error = host.PortError(), .reason = host.FailureReason()};
-    if (status == ReceptionText::FileCreationError)
-        return {.ending = Ending::FileNotCreated, .reason = host.FailureReason()};
-    if (!host.FileError().empty())
-        return {.ending = Ending::WriteFailed, .reason = host.FileError()};
-    if (status == ReceptionText::ReadError)
-        return {.ending = Ending::LineLost};
-    switch (host.Stopped()) {
-    case CommandLineHost::StopReason::None: break;
-    case CommandLineHost::StopReason::Signal:
-        return {.ending = Ending::Stopped, .signal = host.StopSignal()};
-    case CommandLineHost::StopReason::WaitTimeout: return {.ending = Ending::WaitTimedOut};
-    case CommandLineHost::StopReason::StallTimeout: return {.ending = Ending::Stalled};
+    FileResult result{.ending = Ending::Complete, .reception = reception};
+    switch (reception.ending) {
+    case ReceptionEnding::Complete:
+        break;
+    case ReceptionEnding::Stopped:
+        result.ending = StopEnding(host.Stopped());
+        result.signal = host.StopSignal();
+        break;
+    case ReceptionEnding::ReadFailed:
+        result.ending = Ending::LineLost;
+        break;
+    case ReceptionEnding::PortNotOpened:
+        result.ending = Ending::PortFailed;
+        result.reason = FailureReason(*reception.failure);
+        break;
+    case ReceptionEnding::FileNotCreated:
+        result.ending = Ending::FileNotCreated;
+        result.reason = FailureReason(*reception.failure);
+        break;
+    case ReceptionEnding::WriteFailed:
+    case ReceptionEnding::FileCheckFailed:
+        result.ending = Ending::WriteFailed;
+        result.reason = FileErrorMessage(*reception.failure);
+        break;
     }
-    return {.ending = Ending::Complete};
+    return result;
 }
 
-int ExitCodeOf(Ending ending)
+ExitStatus ExitCodeOf(Ending ending)
 {
     switch (ending) {
-    case Ending::Complete: return ReceiveComplete;
-    case Ending::Stopped: return ReceiveStopped;
+    case Ending::Complete: return ExitStatus::Success;
+    case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
-    case Ending::Stalled: return ReceiveTimedOut;
-    default: return ReceiveFailed;
+    case Ending::Stalled: return ExitStatus::TimedOut;
+    default: return ExitStatus::Failure;
     }
 }
 
@@ -96,7 +99,7 @@ public:
     {
     }
 
-    int ReceiveOne()
+    ExitStatus ReceiveOne()
     {
         const std::string& path = options.settings.destinationPath;
         const FileResult result = ReceiveFile(path, WaitDeadline());
@@ -104,16 +107,16 @@ public:
         return ExitCodeOf(result.ending);
     }
 
-    int ReceiveMany()
+    ExitStatus ReceiveMany()
     {
         if (!FolderWritable())
-            return ReceiveFailed;
+            return ExitStatus::Failure;
         uint64_t number = 1;
         // Each file's wait for its sender starts when the one before ended,
         // and goes on through every try of an absent or busy port.
         std::optional<Clock::time_point> deadline = WaitDeadline();
         for (;;) {
-            if (const std::optional<int> ended = WaitForPort(deadline))
+            if (const std::optional<ExitStatus> ended = WaitForPort(deadline))
                 return *ended;
             const uint64_t tried = number;
             const std::optional<ReservedFile> file = ReserveNextFile(options.repeatPattern, number,
@@ -122,25 +125,25 @@ public:
                 Fail(ReceiveText::NoName(ExpandFileNamePattern(options.repeatPattern, number,
                                                                std::time(nullptr)),
                                          errno));
-                return ReceiveFailed;
+                return ExitStatus::Failure;
             }
             const FileResult result = ReceiveFile(file->path, deadline);
             if (result.ending == Ending::PortFailed) {
                 GiveBackUnusedFile(*file);
                 number = tried;
-                if (!PortMayComeBack(result.error)) {
+                if (!PortMayComeBack(result.reception.failure->kind)) {
                     Report(file->path, result, false);
-                    return ReceiveFailed;
+                    return ExitStatus::Failure;
                 }
                 SayWaitingOnce(result.reason);
-                if (const std::optional<int> ended = Pause(deadline))
+                if (const std::optional<ExitStatus> ended = Pause(deadline))
                     return *ended;
                 continue;
             }
             waitingSaid = false;
             Report(file->path, result, false);
             // A name that got no byte is no file of the sender's.
-            if (result.ending != Ending::Complete && !lastHost.anythingReceived)
+            if (result.ending != Ending::Complete && !result.reception.anythingReceived)
                 GiveBackUnusedFile(*file);
             if (!GoesOn(result.ending))
                 return ExitCodeOf(result.ending);
@@ -161,10 +164,9 @@ private:
         ReceptionSettings settings = options.settings;
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
-        RunReception(host, settings);
-        lastHost = HostFacts{host.AnythingReceived(), host.ExpectedCount(), host.Seconds(),
-                             host.DataSha256()};
-        return EndingOf(host);
+        const ReceptionResult reception = RunReception(host, settings);
+        lastHost = HostFacts{host.Seconds(), host.DataSha256()};
+        return EndingOf(reception, host);
     }
 
     // Says how the file ended and what it holds.
@@ -204,13 +206,15 @@ private:
         struct stat info{};
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return;
-        const uint64_t bytes = static_cast<uint64_t>(info.st_size);
-        if (!lastHost.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
+        const ReceptionResult& reception = result.reception;
+        const uint64_t bytes = reception.bytesWritten;
+        if (!reception.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
             out << ReceiveText::NothingReceived(path, keepEmpty) << std::endl;
             return;
         }
-        const bool complete = lastHost.expected >= 0 && bytes == static_cast<uint64_t>(lastHost.expected);
-        out << ReceiveText::Outcome(path, complete, bytes, lastHost.expected, lastHost.seconds)
+        const int64_t expected = reception.expectedCount ? int64_t{*reception.expectedCount} : -1;
+        const bool complete = result.ending == Ending::Complete;
+        out << ReceiveText::Outcome(path, complete, bytes, expected, lastHost.seconds)
             << std::endl;
         out << ReceiveText::Digest(lastHost.digest) << std::endl;
     }
@@ -232,15 +236,15 @@ private:
     }
 
     // Waits while the port's device is missing; an exit code if the wait ended the run.
-    std::optional<int> WaitForPort(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> WaitForPort(std::optional<Clock::time_point> deadline)
     {
         for (;;) {
             struct stat info{};
-            const std::string& port = options.settings.portName;
-            if (stat(ResolvePortName(port).c_str(), &info) == 0)
+            const PortRoute route = RouteOf(options.settings.portName);
+            if (stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
-            SayWaitingOnce(PortFailureReason({.portName = port, .error = errno}));
-            if (const std::optional<int> ended = Pause(deadline))
+            SayWaitingOnce(FailureReason(ClassifyPortFailure({.route = route, .error = errno})));
+            if (const std::optional<ExitStatus> ended = Pause(deadline))
                 return ended;
         }
     }
@@ -255,7 +259,7 @@ private:
 
     // A second's pause before the port is tried again; an exit code if a
     // stop signal or the wait's time-out came first.
-    std::optional<int> Pause(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> Pause(std::optional<Clock::time_point> deadline)
     {
         auto pause = PortRetryInterval;
         if (deadline) {
@@ -264,11 +268,11 @@ private:
         }
         if (const int signal = signals.WaitFor(static_cast<int>(pause.count()))) {
             Fail(ReceiveText::StoppedBy(signal));
-            return ReceiveStopped;
+            return ExitStatus::Stopped;
         }
         if (deadline && Clock::now() >= *deadline) {
             Fail(ReceiveText::NoSender(options.waitTimeout->count()));
-            return ReceiveTimedOut;
+            return ExitStatus::TimedOut;
         }
         return std::nullopt;
     }
@@ -279,8 +283,6 @@ private:
     }
 
     struct HostFacts {
-        bool anythingReceived = false;
-        int64_t expected = -1;
         double seconds = 0;
         std::string digest;
     };
@@ -295,7 +297,7 @@ private:
 
 } // namespace
 
-int RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
+ExitStatus RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
                 StatusDisplay& display)
 {
     ReceiverRun run(options, signals, out, display);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "ReleaseFraming.h"
 
 #include <cstdint>
@@ -14,14 +16,14 @@ struct SendOptions {
     // COM1..COM4 pointed at a new pseudo-terminal; empty when sending on a port.
     std::string virtualCom;
     uint32_t speed = 0;
-    std::string interfaceName{InterfaceName::Fxi};
+    LineInterface lineInterface = LineInterface::Fxi;
     std::string file;
     bool allowLarge = false;
     bool force = false;
 };
 
 struct ParsedArguments {
-    enum class Action { Send, ShowHelp, ShowVersion, UsageError };
+    using Action = CommandAction;
     Action action = Action::UsageError;
     SendOptions options;
     // Why the command line is refused, for Action::UsageError.

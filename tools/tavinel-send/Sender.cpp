@@ -22,10 +22,10 @@ public:
     {
     }
 
-    int Run()
+    ExitStatus Run()
     {
         if (!OpenFile())
-            return ExitFailure;
+            return ExitStatus::Failure;
         AnnounceLongTransfer();
         return options.virtualCom.empty() ? SendOnPort() : SendOnVirtualLine();
     }
@@ -51,14 +51,16 @@ private:
         return false;
     }
 
-    int SendOnPort()
+    ExitStatus SendOnPort()
     {
-        const std::string resolved = ResolvePortName(options.port);
+        SendingLine line;
+        const bool opened =
+            line.OpenPort(options.port, options.speed, std::string(InterfaceNameOf(options.lineInterface)));
+        const std::string& resolved = line.Route().openedPath;
         const std::string label =
             resolved == options.port ? options.port : options.port + " (" + resolved + ")";
-        SendingLine line;
-        if (!line.OpenPort(options.port, options.speed, options.interfaceName))
-            return Fail(SenderText::PortFailure(label, line.Error()));
+        if (!opened)
+            return Fail(SenderText::PortFailure(label, line.PortFailure()));
         AnnounceTransfer(label);
         const TransferResult result = Send(line);
         if (result.outcome != SendingLine::Outcome::Done || result.fileFailed)
@@ -66,7 +68,7 @@ private:
         return ReportSuccess(result);
     }
 
-    int SendOnVirtualLine()
+    ExitStatus SendOnVirtualLine()
     {
         const std::string& com = options.virtualCom;
         SendingLine line;
@@ -93,7 +95,7 @@ private:
         return SendToReceiver(line, entry);
     }
 
-    int SendToReceiver(SendingLine& line, PortMapEntry& entry)
+    ExitStatus SendToReceiver(SendingLine& line, PortMapEntry& entry)
     {
         const std::string& com = options.virtualCom;
         Say(SenderText::WaitingForReceiver(com));
@@ -124,7 +126,7 @@ private:
     // A closed line is no proof of a full reception: a receiver that expects
     // fewer bytes closes the line with the rest still queued in it. Only a
     // line found empty afterwards is a success.
-    int CheckEveryByteTaken(SendingLine& line, const TransferResult& result, const std::string& com)
+    ExitStatus CheckEveryByteTaken(SendingLine& line, const TransferResult& result, const std::string& com)
     {
         const int64_t unread = line.TakeUnread();
         if (unread < 0)
@@ -170,14 +172,14 @@ private:
         return result;
     }
 
-    int ReportSuccess(const TransferResult& result)
+    ExitStatus ReportSuccess(const TransferResult& result)
     {
         Say(SenderText::Sent(result.total));
         Say(SenderText::DataDigest(result.dataDigest));
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
-    int ReportFailure(const SendingLine& line, const TransferResult& result, const std::string& label)
+    ExitStatus ReportFailure(const SendingLine& line, const TransferResult& result, const std::string& label)
     {
         if (result.fileFailed)
             return Fail(SenderText::FileReadFailed(options.file, file.Error()));
@@ -191,7 +193,7 @@ private:
         case SendingLine::Outcome::Failed:
             return Fail(SenderText::SendFailed(label, line.Error()));
         }
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     void Say(const std::string& text)
@@ -199,10 +201,10 @@ private:
         out << text << std::endl;
     }
 
-    int Fail(const std::string& message)
+    ExitStatus Fail(const std::string& message)
     {
         err << ToolText::Error(SenderText::Program, message) << std::endl;
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     const SendOptions& options;
@@ -213,7 +215,7 @@ private:
 
 } // namespace
 
-int RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
+ExitStatus RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
 {
     return SenderRun(options, out, err).Run();
 }

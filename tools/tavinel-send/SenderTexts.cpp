@@ -1,5 +1,6 @@
 #include "SenderTexts.h"
 
+#include "OptionValues.h"
 #include "ToolTexts.h"
 #include "ReceptionSettings.h"
 
@@ -67,7 +68,7 @@ std::string Usage()
         "                   COM1..COM4 resolved through the receiver's port map\n"
         "  --virtual COMn   no hardware: point the receiver's COMn at a new\n"
         "                   pseudo-terminal, wait for the receiver, send, clean up\n"
-        "  --speed BPS      115200, 57600, 38400, 19200, 9600 or 4800\n"
+        "  --speed BPS      " + SpeedList() + "\n"
         "                   (default: 38400 for 1.6, 115200 otherwise)\n"
         "  --interface I    FXI (RTS/CTS handshaking, the default) or \"SB 87\" (none)\n"
         "  --allow-large    send a 1.7 or 1.6 file over 1048576 bytes, the most the\n"
@@ -148,24 +149,21 @@ std::string OverCount32(const std::string& path, uint64_t size)
         + " bytes, more than a 32-bit byte count can hold (4294967295)";
 }
 
-std::string PortFailure(const std::string& port, int error)
+std::string PortFailure(const std::string& port, const ReceptionFailure& failure)
 {
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
+    switch (failure.kind) {
+    case FailureKind::PortAbsent:
+    case FailureKind::PortVanished:
         return "no such port: " + port;
-    case EBUSY:
-    case EWOULDBLOCK:
+    case FailureKind::PortBusy:
         return port + " is busy: another program (a receiver, a terminal program) has it open";
-    case EACCES:
-    case EPERM:
+    case FailureKind::PortAccessRefused:
         return "permission to open " + port + " refused. Add yourself to the dialout group:"
                " sudo usermod -aG dialout $USER, then log in again";
-    case ENOTTY:
+    case FailureKind::PortNotSerial:
         return port + " is not a serial port";
     default:
-        return "cannot open " + port + ": " + Reason(error);
+        return "cannot open " + port + ": " + Reason(failure.error);
     }
 }
 
