@@ -36,8 +36,10 @@ wait_for_text() {
 }
 
 # monitor COMMAND: a QEMU monitor command; its answer lands in monitor.log.
+# The lab holds the monitor's input open itself, so that a write never waits
+# for a QEMU that has gone.
 monitor() {
-    printf '%s\n' "$1" > "$work/mon.in"
+    printf '%s\n' "$1" >&"$vm_monitor"
 }
 
 # pty_of CHARDEV: the host pseudo-terminal behind a QEMU pty chardev.
@@ -82,6 +84,7 @@ vm_boot() {
         -device usb-serial,chardev=ftdi1,id=adapter1 \
         2> "$work/qemu.log" < /dev/null &
     vm_pids+=($!)
+    exec {vm_monitor}<> "$work/mon.in"
     cat "$work/mon.out" > "$work/monitor.log" &
     vm_pids+=($!)
     uart_pty=$(pty_of uart) && ftdi_pty=$(pty_of ftdi1) || {

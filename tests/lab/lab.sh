@@ -21,8 +21,9 @@ for command in qemu-system-x86_64 cpio modinfo apt-get dpkg; do
 done
 [[ -x /bin/busybox ]] || missing+=(busybox-static)
 if ((${#missing[@]})); then
-    echo "SKIP: the serial lab needs ${missing[*]} (tools/install-lab-deps.sh installs them)"
+    echo "The serial lab needs ${missing[*]}: tools/install-lab-deps.sh installs them."
     [[ ${CI:-} == true ]] && exit 1
+    echo "SKIP: no serial lab on this machine"
     exit 77
 fi
 
@@ -58,10 +59,11 @@ verdict() {
 
 # sender RELEASE SPEED INTERFACE COMn FILE, in a subshell: becomes
 # tavinel-send on this host, which finds the pseudo-terminal through the
-# host's port map; the lab's own holds on the pseudo-terminals stay behind.
+# host's port map; the lab's own holds on the pseudo-terminals and on the
+# monitor stay behind.
 sender() {
     local fd
-    for fd in "${vm_held[@]}"; do exec {fd}<&-; done
+    for fd in "${vm_held[@]}" "$vm_monitor"; do exec {fd}<&-; done
     XDG_CONFIG_HOME=$work/host-config exec timeout 60 "$tools/tavinel-send" --release "$1" \
         --speed "$2" --interface "$3" --port "$4" "$5" > "$work/send.log" 2>&1
 }
@@ -196,8 +198,11 @@ unplug_mid_file() {
     ((kept > 0 && kept < size)) || { echo "    $kept bytes kept"; status=1; }
     cmp -n "$kept" "$source" "$received" || status=1
     ((status)) && sed 's/^/    /' "$work/out.$job"
-    local explained=
-    [[ $1 == window ]] && explained=", the status line explains: $(sed -n 's/^explanation: //p' "$work/out.$job")"
+    local explained= explanation
+    if [[ $1 == window ]]; then
+        explanation=$(sed -n 's/^explanation: //p' "$work/out.$job")
+        explained=", the status line explains: ${explanation:-nothing}"
+    fi
     verdict "unplug mid-file, $1:" "$status" \
         "$kept of $size bytes kept, an exact prefix$explained ($((SECONDS - since)) s)"
 }
@@ -297,7 +302,7 @@ drop_folder_unit() {
     ((status)) || guest_run "i=0; until cmp -s $work/unit.sent $drop/recu-*-1.bin; do
                                  [ \$i -gt 100 ] && exit 1; sleep 0.1; i=\$((i + 1)); done" 20 || status=1
     if ((status)); then
-        guest_run "$lab_user systemctl --user status tavinel-receive@COM2; ls -laR /home/lab" 20
+        guest_run "$lab_user systemctl --user status tavinel-receive@COM2; ls -la /home/lab" 20
         sed 's/^/    /' "$work/out.$guest_job"
     fi
     guest_signal "$manager" TERM
