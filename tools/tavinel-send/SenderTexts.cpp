@@ -60,6 +60,7 @@ std::string Usage()
         "check a cable and a setup between two machines, or to watch the receiver\n"
         "work without hardware.\n"
         "\n"
+        "Options:\n"
         "  --release R      the sender's release: 1.8 (a leading byte, the 4-byte\n"
         "                   count, the data), 1.7 (a leading byte, the data) or\n"
         "                   1.6 (two leading bytes, the data)\n"
