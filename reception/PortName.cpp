@@ -1,5 +1,6 @@
 #include "PortName.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -64,6 +65,14 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     }
     route.present = DeviceThere(route.openedPath);
     return route;
+}
+
+std::string ComNameAsWritten(const std::string& typed)
+{
+    std::string upper = typed;
+    for (char& letter : upper)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return IsComName(upper) ? upper : typed;
 }
 
 std::string ResolvePortName(const std::string& portName)

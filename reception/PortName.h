@@ -36,3 +36,8 @@ struct PortRoute {
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
 std::string ResolvePortName(const std::string& portName);
+
+// A port name as a user types it: "com3" or "Com3" is "COM3", since COM names
+// are read without regard to case on the system the senders come from; any
+// other name is returned as it is.
+std::string ComNameAsWritten(const std::string& typed);

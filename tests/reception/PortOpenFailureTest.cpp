@@ -1,5 +1,6 @@
 #include "FailureReasons.h"
 #include "FakeMachine.h"
+#include "FileHolders.h"
 #include "HoldingProcess.h"
 #include "PtyPair.h"
 #include "SerialLink.h"
@@ -31,6 +32,20 @@ TEST(PortHeldByAReader, IsRefusedToAReceptionAndSharedWithASender)
 
     CSerialLink sender;
     EXPECT_TRUE(sender.Open(line.SlavePath(), 9600, "FXI", PortUse::Send));
+}
+
+// Every program with a pseudo-terminal of its own (a terminal window, sshd)
+// has /dev/ptmx open, yet none of them holds the new one that opening
+// /dev/ptmx makes.
+TEST(PortHeldByAReader, IsNeverAProgramWithAPseudoTerminalOfItsOwn)
+{
+    HoldingProcess terminal("/dev/ptmx", "xterm");
+    ASSERT_TRUE(terminal.Holding());
+    EXPECT_TRUE(OtherHolders("/dev/ptmx").empty());
+    EXPECT_EQ(PortFailureReason({"/dev/ptmx", PortOpenStep::Opening, EBUSY}), "/dev/ptmx est occupe par un autre programme.");
+
+    CSerialLink receiver;
+    EXPECT_TRUE(receiver.Open("/dev/ptmx", 9600, "FXI")) << receiver.OpenFailure().error;
 }
 
 struct ReasonCase {

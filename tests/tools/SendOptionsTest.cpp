@@ -36,6 +36,10 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
          ProtocolVariant::Tavinel18, "", "COM2", 115200, "FXI", false, true},
         {"file first, options after", {"a.bin", "--virtual", "COM3", "--release", "1.6"},
          ProtocolVariant::Tavinel16, "", "COM3", 38400, "FXI", false, false},
+        {"COM names in any case", {"--release", "1.8", "--port", "com1", "a.bin"},
+         ProtocolVariant::Tavinel18, "COM1", "", 115200, "FXI", false, false},
+        {"virtual COM name in any case", {"--release", "1.8", "--virtual", "Com2", "a.bin"},
+         ProtocolVariant::Tavinel18, "", "COM2", 115200, "FXI", false, false},
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);

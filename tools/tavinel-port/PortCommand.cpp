@@ -1,6 +1,7 @@
 #include "PortCommand.h"
 
 #include "DeviceAccess.h"
+#include "PortName.h"
 #include "PortMapEntryLink.h"
 #include "PortTexts.h"
 #include "SerialDevices.h"
@@ -47,7 +48,9 @@ public:
         if (arguments.empty())
             return Refuse(PortText::NoCommand());
         const std::string& command = arguments[0];
-        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        if (!rest.empty())
+            rest[0] = ComNameAsWritten(rest[0]);
         if (command == "list")
             return rest.empty() ? List() : Refuse(PortText::WrongArgumentCount(command));
         if (command == "show")

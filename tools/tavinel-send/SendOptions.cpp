@@ -1,6 +1,7 @@
 #include "SendOptions.h"
 
 #include "CommandLine.h"
+#include "PortName.h"
 #include "ReceptionSettings.h"
 #include "SenderTexts.h"
 #include "ToolTexts.h"
@@ -64,11 +65,11 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
         return {};
     }
     case PortOption:
-        options.port = value;
+        options.port = ComNameAsWritten(value);
         return value.empty() ? SenderText::EmptyPort() : std::string();
     case VirtualOption:
-        options.virtualCom = value;
-        return IsComName(value) ? std::string() : SenderText::BadVirtualName(value);
+        options.virtualCom = ComNameAsWritten(value);
+        return IsComName(options.virtualCom) ? std::string() : SenderText::BadVirtualName(value);
     case SpeedOption: {
         const std::optional<uint32_t> speed = SpeedFromText(value);
         if (!speed)

@@ -170,6 +170,12 @@ std::string PortFailure(const std::string& port, int error)
     }
 }
 
+std::string NewPseudoTerminal(const std::string& port)
+{
+    return port + " makes a new pseudo-terminal at each open, which no receiver has open:"
+        " give the receiver's /dev/pts/N, or send with --virtual COMn";
+}
+
 std::string SendFailed(const std::string& port, int error)
 {
     return "sending on " + port + " failed: " + Reason(error);
@@ -265,8 +271,7 @@ std::string EntryMade(const std::string& com, const std::string& slave, const st
 
 std::string Instructions(const std::string& com, const char* release)
 {
-    return std::string("Start tavinel, choose ") + com + ", release " + release
-        + ", a destination file, click Recevoir.";
+    return std::string("Start the receiver on ") + com + " for a Tavinel " + release + " sender.";
 }
 
 std::string WaitingForReceiver(const std::string& com)
