@@ -68,6 +68,7 @@ done
 [[ -f $root/usr/share/applications/$app_id.desktop ]] || fail "desktop entry $app_id.desktop missing"
 # Where systemctl --user finds the drop-folder unit.
 [[ -f "$root/usr/lib/systemd/user/tavinel-receive@.service" ]] || fail "the unit tavinel-receive@.service missing"
+[[ -f $root/usr/share/locale/fr/LC_MESSAGES/tavinel.mo ]] || fail "the tools' French catalogue missing"
 # Where bash-completion looks for a command's completion, by its name.
 for program in tavinel "${tools[@]}"; do
     completion=$root/usr/share/bash-completion/completions/$program

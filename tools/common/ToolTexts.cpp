@@ -1,6 +1,10 @@
 #include "ToolTexts.h"
 
 #include "ProjectVersion.h"
+#include "Translation.h"
+
+using Translation::Fill;
+using Translation::Tr;
 
 namespace ToolText {
 
@@ -16,7 +20,7 @@ std::string Version(const char* program)
 
 std::string TryHelp(const char* program)
 {
-    return std::string("Try '") + program + " --help'.";
+    return Fill(Tr("Try '%1 --help'."), {program});
 }
 
 std::string Error(const char* program, const std::string& message)
@@ -31,32 +35,32 @@ std::string Refusal(const char* program, const std::string& message)
 
 std::string UnknownOption(const std::string& word)
 {
-    return "unknown option " + Quoted(word);
+    return Fill(Tr("unknown option %1"), {Quoted(word)});
 }
 
 std::string MissingValue(const std::string& word)
 {
-    return "option " + Quoted(word) + " needs a value";
+    return Fill(Tr("option %1 needs a value"), {Quoted(word)});
 }
 
 std::string MissingRelease()
 {
-    return "--release is required: 1.8, 1.7 or 1.6";
+    return Tr("--release is required: 1.8, 1.7 or 1.6");
 }
 
 std::string UnknownRelease(const std::string& value)
 {
-    return "unknown release " + Quoted(value) + ": use 1.8, 1.7 or 1.6";
+    return Fill(Tr("unknown release %1: use 1.8, 1.7 or 1.6"), {Quoted(value)});
 }
 
 std::string BadSpeed(const std::string& value)
 {
-    return "unsupported speed " + Quoted(value) + ": use 115200, 57600, 38400, 19200, 9600 or 4800";
+    return Fill(Tr("unsupported speed %1: use 115200, 57600, 38400, 19200, 9600 or 4800"), {Quoted(value)});
 }
 
 std::string BadInterface(const std::string& value)
 {
-    return "unknown interface " + Quoted(value) + ": use FXI or \"SB 87\"";
+    return Fill(Tr("unknown interface %1: use FXI or \"SB 87\""), {Quoted(value)});
 }
 
 } // namespace ToolText
