@@ -6,8 +6,10 @@
 #include "DialogControls.h"
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
+#include "FailureReasons.h"
 #include "PortRouteText.h"
 #include "ReceiverTexts.h"
+#include "ReceptionTexts.h"
 #include "ReleaseFraming.h"
 #include "RunReception.h"
 #include "StringTable.h"
@@ -28,12 +30,6 @@
 #include <QStyleHints>
 #include <algorithm>
 #include <iostream>
-
-namespace {
-
-constexpr const char* DefaultPort = "COM2";
-
-} // namespace
 
 CReceiverDlg::CReceiverDlg(QWidget* parent)
     : QDialog(parent), byteCountDlg(this)
@@ -65,8 +61,9 @@ void CReceiverDlg::BuildControls()
     portList->view()->parentWidget()->installEventFilter(this);
 }
 
-// The release and speed lists name their items; each item carries the value
-// its name stands for, so that no code depends on the lists' order.
+// The release, speed and interface lists name their items; each item
+// carries the value its name stands for, so that no code depends on the
+// lists' order.
 void CReceiverDlg::GiveItemsTheirValues()
 {
     for (int item = 0; item < variantList->count(); ++item) {
@@ -81,7 +78,13 @@ void CReceiverDlg::GiveItemsTheirValues()
                                         [&](uint32_t bitsPerSecond) { return SpeedText(bitsPerSecond) == text; });
         if (speed == LineSpeeds.end())
             qFatal("The speed list names an unknown speed");
-        speedList->setItemData(item, static_cast<int>(speed - LineSpeeds.begin()));
+        speedList->setItemData(item, *speed);
+    }
+    for (int item = 0; item < interfaceList->count(); ++item) {
+        const std::optional<LineInterface> lineInterface = InterfaceNamed(interfaceList->itemText(item).toStdString());
+        if (!lineInterface)
+            qFatal("The interface list names an unknown interface");
+        interfaceList->setItemData(item, static_cast<int>(*lineInterface));
     }
 }
 
@@ -92,7 +95,17 @@ ProtocolVariant CReceiverDlg::CurrentVariant() const
 
 void CReceiverDlg::SelectSpeed(uint32_t bitsPerSecond)
 {
-    speedList->setCurrentIndex(speedList->findData(SpeedIndexOf(bitsPerSecond).value_or(-1)));
+    speedList->setCurrentIndex(speedList->findData(bitsPerSecond));
+}
+
+void CReceiverDlg::SelectInterface(LineInterface lineInterface)
+{
+    interfaceList->setCurrentIndex(interfaceList->findData(static_cast<int>(lineInterface)));
+}
+
+bool CReceiverDlg::CountFollows() const
+{
+    return FramingOf(CurrentVariant()).countFollows;
 }
 
 void CReceiverDlg::ConnectHandlers()
@@ -140,13 +153,14 @@ void CReceiverDlg::contextMenuEvent(QContextMenuEvent* event)
 void CReceiverDlg::OnInitDialog()
 {
     BuildWindowMenu();
+    const ReceptionSettings defaults;
     SetStatusText(ReceiverText::Idle);
-    portList->setCurrentIndex(portList->findText(DefaultPort));
-    SelectSpeed(DefaultLineSpeed(ProtocolVariant::Tavinel18));
+    portList->setCurrentIndex(portList->findText(QString::fromStdString(defaults.portName)));
+    SelectSpeed(defaults.lineSpeed);
     running = 0;
-    byteCount = 0;
-    variantList->setCurrentIndex(variantList->findData(static_cast<int>(ProtocolVariant::Tavinel18)));
-    interfaceList->setCurrentIndex(interfaceList->findText(QString::fromUtf8(InterfaceName::Fxi)));
+    byteCount = defaults.byteCount;
+    variantList->setCurrentIndex(variantList->findData(static_cast<int>(defaults.variant)));
+    SelectInterface(defaults.lineInterface);
     byteCountButton->setText(ReceiverText::UnknownSize);
     byteCountButton->setFocus();
 }
@@ -197,7 +211,7 @@ void CReceiverDlg::ResetControls()
     SetSettingControlsEnabled(true);
     display->Flush();
     progress->setValue(0);
-    if (CurrentVariant() == ProtocolVariant::Tavinel18)
+    if (CountFollows())
         byteCountButton->setText(ReceiverText::UnknownSize);
     DrainMessages();
     lineWatch.reset();
@@ -218,7 +232,7 @@ void CReceiverDlg::SetSettingControlsEnabled(bool enabled)
 
 void CReceiverDlg::OnByteCountClicked()
 {
-    if (CurrentVariant() == ProtocolVariant::Tavinel18)
+    if (CountFollows())
         return;
     if (byteCountDlg.exec() == QDialog::Accepted)
         byteCount = byteCountDlg.value;
@@ -243,7 +257,7 @@ void CReceiverDlg::OnChooseFileClicked()
 void CReceiverDlg::OnVariantChanged(int selection)
 {
     const auto variant = static_cast<ProtocolVariant>(variantList->itemData(selection).toInt());
-    if (variant == ProtocolVariant::Tavinel18)
+    if (FramingOf(variant).countFollows)
         byteCountButton->setText(ReceiverText::UnknownSize);
     else
         ShowByteCount();
@@ -256,8 +270,8 @@ ReceptionSettings CReceiverDlg::Settings() const
     ReceptionSettings settings;
     settings.variant = CurrentVariant();
     settings.portName = portList->currentText().toStdString();
-    settings.speedIndex = speedList->currentData().toInt();
-    settings.interfaceName = interfaceList->currentText().toStdString();
+    settings.lineSpeed = speedList->currentData().toUInt();
+    settings.lineInterface = static_cast<LineInterface>(interfaceList->currentData().toInt());
     settings.byteCount = byteCount;
     settings.destinationPath = pathField->text().toStdString();
     return settings;
@@ -276,19 +290,59 @@ void CReceiverDlg::SetStatusDetail(const QString& detail)
         status->setAccessibleDescription(description);
 }
 
-void CReceiverDlg::SetByteCountText(const std::string& text)
+void CReceiverDlg::PortOpening()
 {
-    byteCountButton->setText(QString::fromStdString(text));
+    ShowFailureReason({});
+    display->SetRange(100);
+    display->SetPosition(0);
+    SetStatusText(ReceptionText::OpeningPort);
 }
 
-void CReceiverDlg::SetProgressRange(uint32_t upper)
+void CReceiverDlg::SenderAwaited(const ReleaseFraming& release)
 {
-    display->SetRange(upper);
+    SetStatusText(release.waitingText);
 }
 
-void CReceiverDlg::SetProgressPosition(uint32_t position)
+void CReceiverDlg::CountAwaited()
 {
-    display->SetPosition(position);
+    SetStatusText(ReceptionText::ReceivingSize);
+}
+
+void CReceiverDlg::CountReceived(uint32_t count)
+{
+    byteCountButton->setText(QString::fromStdString(ReceptionText::ReceivedCount(count)));
+}
+
+void CReceiverDlg::DataAwaited(uint32_t count)
+{
+    display->SetRange(count);
+    display->SetPosition(0);
+    SetStatusText(ReceptionText::ReceivingData);
+}
+
+void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
+{
+    display->SetPosition(static_cast<uint32_t>(sequence));
+    SetStatusText(ReceptionText::Progress(sequence, count));
+}
+
+void CReceiverDlg::Ended(const ReceptionResult& result)
+{
+    const std::string text = ReceptionText::Ending(result.ending);
+    if (!text.empty())
+        SetStatusText(text);
+    switch (result.ending) {
+    case ReceptionEnding::PortNotOpened:
+    case ReceptionEnding::FileNotCreated:
+        ShowFailureReason(FailureReason(*result.failure));
+        break;
+    case ReceptionEnding::WriteFailed:
+    case ReceptionEnding::FileCheckFailed:
+        ShowFileError(FileErrorMessage(*result.failure));
+        break;
+    default:
+        break;
+    }
 }
 
 void CReceiverDlg::DrainMessages()

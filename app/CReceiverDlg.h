@@ -51,20 +51,24 @@ public:
     ReceptionSettings Settings() const;
 
     // ReceptionHost
-    void SetStatusText(const std::string& text) override;
-    void SetByteCountText(const std::string& text) override;
-    void SetProgressRange(uint32_t upper) override;
-    void SetProgressPosition(uint32_t position) override;
+    void PortOpening() override;
+    void SenderAwaited(const ReleaseFraming& release) override;
+    void CountAwaited() override;
+    void CountReceived(uint32_t count) override;
+    void DataAwaited(uint32_t count) override;
+    void ProgressStep(uint64_t sequence, uint32_t count) override;
+    void Ended(const ReceptionResult& result) override;
     void DrainMessages() override;
     void WaitForInputOrEvent() override;
     bool WatchLine(LineIntake& intake) override;
     bool Running() const override { return running != 0; }
     void ResetControls() override;
     CSerialLink& Link() override { return link; }
-    void ShowFileError(const std::string& message) override;
-    void ShowFailureReason(const std::string& reason) override;
 
 protected:
+    // Every status text passes here, so that an observer can follow them.
+    virtual void SetStatusText(const std::string& text);
+
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -79,12 +83,19 @@ private:
     void GiveItemsTheirValues();
     ProtocolVariant CurrentVariant() const;
     void SelectSpeed(uint32_t bitsPerSecond);
+    void SelectInterface(LineInterface lineInterface);
     void BuildWindowMenu();
     void OpenAboutBox();
     void ConnectHandlers();
     void OnInitDialog();
     void SetSettingControlsEnabled(bool enabled);
     void ShowByteCount();
+    bool CountFollows() const;
+    // Why a port or a destination did not open, beside the status text that
+    // says it did not; empty when a new reception starts.
+    void ShowFailureReason(const std::string& reason);
+    // A destination file error, shown to the user before the controls reset.
+    void ShowFileError(const std::string& message);
     void ShowHelpFailure();
     void CentreOnScreen();
     void DescribePorts();

@@ -5,6 +5,7 @@
 
 #include "LineSender.h"
 #include "PtyPair.h"
+#include "ReceptionResult.h"
 #include "TestBytes.h"
 #include "TestFramer.h"
 
@@ -99,6 +100,12 @@ inline void ExpectFinished(const std::string& ending)
 {
     if (ending != "Termine")
         throw std::runtime_error("reception ended with \"" + ending + "\"");
+}
+
+inline void ExpectEnding(const ReceptionResult& result, ReceptionEnding expected)
+{
+    if (result.ending != expected)
+        throw std::runtime_error("reception ended as " + std::to_string(static_cast<int>(result.ending)));
 }
 
 inline void ExpectSize(const std::string& path, uintmax_t size, const char* what)

@@ -34,7 +34,7 @@ public:
         : stopTimer(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
     {
         settings.portName = portPath;
-        settings.interfaceName = InterfaceName::Sb87;
+        settings.lineInterface = LineInterface::Sb87;
         settings.destinationPath = destination;
     }
 
@@ -45,11 +45,13 @@ public:
         timerfd_settime(stopTimer.Get(), 0, &when, nullptr);
     }
 
-    
-    void SetStatusText(const std::string& text) override { status = text; }
-    void SetByteCountText(const std::string&) override {}
-    void SetProgressRange(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
+    void PortOpening() override {}
+    void SenderAwaited(const ReleaseFraming&) override {}
+    void CountAwaited() override {}
+    void CountReceived(uint32_t) override {}
+    void DataAwaited(uint32_t) override {}
+    void ProgressStep(uint64_t, uint32_t) override {}
+    void Ended(const ReceptionResult&) override {}
 
     void DrainMessages() override {}
     void WaitForInputOrEvent() override
@@ -66,11 +68,8 @@ public:
         link.Close();
     }
     CSerialLink& Link() override { return link; }
-    void ShowFileError(const std::string& message) override { status = message; }
-    void ShowFailureReason(const std::string&) override {}
 
     ReceptionSettings settings;
-    std::string status;
 
 private:
     FileDescriptor stopTimer;
@@ -87,11 +86,11 @@ Throughput Reception(const std::vector<unsigned char>& transfer, const std::stri
     const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
     const Clock::time_point start = Clock::now();
     sender.Start(std::move(plan));
-    RunReception(host, host.settings);
+    const ReceptionResult result = RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     sender.WaitUntilSent();
-    ExpectFinished(host.status);
+    ExpectEnding(result, ReceptionEnding::Complete);
     ExpectSize(destination, DataSize, "reception");
     return Measured(seconds, processor);
 }
@@ -104,10 +103,10 @@ double IdleWaitProcessorShare(const std::string& destination)
     host.StopAfter(std::chrono::seconds(2));
     const double processorBefore = ProcessorSeconds(RUSAGE_SELF);
     const Clock::time_point start = Clock::now();
-    RunReception(host, host.settings);
+    const ReceptionResult result = RunReception(host, host.settings);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_SELF) - processorBefore;
-    ExpectFinished(host.status);
+    ExpectEnding(result, ReceptionEnding::Stopped);
     return processor / seconds;
 }
 

@@ -1,6 +1,7 @@
 #include "DestinationFile.h"
 
 #include "DescriptorIo.h"
+#include "FailureClassification.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,36 +19,6 @@ std::string AbsolutePath(const std::string& path)
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
-std::string MessageFor(DestinationFile::Problem problem, int error, const std::string& path)
-{
-    switch (problem) {
-    case DestinationFile::Problem::Replaced:
-        return "Le fichier " + path + " a été supprimé ou remplacé pendant la réception.";
-    case DestinationFile::Problem::Altered:
-        return "Le fichier " + path + " a été modifié par un autre programme pendant la réception.";
-    case DestinationFile::Problem::System:
-        break;
-    }
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Disque plein lors de l'accès à " + path + ".";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "L'accès à " + path + " a été refusé.";
-    case EFBIG:
-        return "Taille maximale de fichier dépassée lors de l'accès à " + path + ".";
-    case EPIPE:
-        return "Plus aucun programme ne lit " + path + ".";
-    case EIO:
-        return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à "
-            + path + ".";
-    default:
-        return "Une erreur inattendue s'est produite lors de l'accès à " + path + ".";
-    }
-}
-
 } // namespace
 
 bool DestinationFile::Create(const std::string& path)
@@ -55,7 +26,7 @@ bool DestinationFile::Create(const std::string& path)
     Close();
     fullPath = AbsolutePath(path);
     written = 0;
-    problem = Problem::System;
+    problem = FileProblem::System;
     // Non-blocking only while opening: a named pipe with no reader must
     // fail here rather than hang the window. Appending: a program that
     // truncates the file, or writes past its end, moves where the next bytes
@@ -114,11 +85,11 @@ bool DestinationFile::Untouched(struct stat& held)
     }
     if (stat(fullPath.c_str(), &named) != 0 || named.st_dev != held.st_dev
         || named.st_ino != held.st_ino) {
-        problem = Problem::Replaced;
+        problem = FileProblem::Replaced;
         return false;
     }
     if (S_ISREG(held.st_mode) && static_cast<uint64_t>(held.st_size) != written) {
-        problem = Problem::Altered;
+        problem = FileProblem::Altered;
         return false;
     }
     return true;
@@ -129,7 +100,7 @@ void DestinationFile::Close()
     descriptor.Reset();
 }
 
-std::string DestinationFile::ErrorMessage() const
+ReceptionFailure DestinationFile::Failure() const
 {
-    return MessageFor(problem, lastError, fullPath);
+    return ClassifyFileFailure(fullPath, problem, lastError);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FailureClassification.h"
 #include "FileDescriptor.h"
+#include "ReceptionResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,23 +30,19 @@ public:
     // file that was there as it was; a missing one may be left created, empty.
     bool Create(const std::string& path);
     // Writes the `count` bytes and returns how many were written: fewer on a
-    // failed write, with the reason in ErrorMessage().
+    // failed write, with the reason in Failure().
     size_t Write(const unsigned char* bytes, size_t count);
     // Ends a complete reception: checks that the path still names the file
     // written and that the file holds just the bytes written (the lock binds
     // only programs that ask for it, so another may have deleted, truncated
     // or written into it), flushes it to stable storage and closes it. False,
-    // with the reason in ErrorMessage(), when any of that fails; the file is
+    // with the reason in Failure(), when any of that fails; the file is
     // closed either way, and kept.
     bool Finish();
     void Close();
 
-    // Why a file failed beyond what errno says.
-    enum class Problem { System, Replaced, Altered };
-
-    // The cause of the last failure, with the file's full path, in the words
-    // the user is shown.
-    std::string ErrorMessage() const;
+    // The last failed write, check or flush, classified.
+    ReceptionFailure Failure() const;
     // The errno of the last failure.
     int Error() const { return lastError; }
 
@@ -54,7 +52,7 @@ private:
     FileEndCalls calls;
     FileDescriptor descriptor;
     uint64_t written = 0;
-    Problem problem = Problem::System;
+    FileProblem problem = FileProblem::System;
     int lastError = 0;
     std::string fullPath;
 };

@@ -1,15 +1,7 @@
 #include "FailureReasons.h"
 
-#include "DeviceAccess.h"
-#include "FileHolders.h"
-#include "SerialDevices.h"
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,22 +20,20 @@ std::string HolderList(const std::vector<FileHolder>& holders)
     return list;
 }
 
-std::string Busy(const std::string& what, const std::string& path, const std::string& verb)
+std::string Busy(const std::string& what, const std::vector<FileHolder>& holders, const std::string& verb)
 {
-    const std::vector<FileHolder> holders = OtherHolders(path);
     if (holders.empty())
         return what + " est " + verb + " par un autre programme.";
     return what + " est " + verb + " par un autre programme : " + HolderList(holders) + ".";
 }
 
-bool IsStableAdapterName(const std::string& target, const SystemPaths& system)
+bool IsStableAdapterName(const std::string& target)
 {
-    return target.rfind(system.dev + "/serial/", 0) == 0;
+    return target.rfind("/dev/serial/", 0) == 0;
 }
 
-std::string Refused(const std::string& what, const std::string& device)
+std::string Refused(const std::string& what, const DeviceAccess& access)
 {
-    const DeviceAccess access = CheckDeviceAccess(device);
     if (access.group.empty())
         return "Acces refuse a " + what + ".";
     if (access.joinedSinceLogin)
@@ -52,94 +42,83 @@ std::string Refused(const std::string& what, const std::string& device)
         + access.group + " $USER) puis reconnectez-vous.";
 }
 
-std::string Absent(const std::string& what, const PortRoute& route, const SystemPaths& system)
+std::string Absent(const std::string& what, const PortRoute& route)
 {
     if (!route.mapped && IsComName(route.comName))
         return what + " n'existe pas sur cette machine.";
-    if (IsStableAdapterName(route.target, system))
+    if (IsStableAdapterName(route.target))
         return what + " est absent : l'adaptateur est-il branche ?";
     return what + " est absent.";
 }
 
-// The deepest folder above `path` that is missing.
-std::string FirstMissingFolder(const fs::path& path)
+std::string PortReason(const ReceptionFailure& failure)
 {
-    fs::path missing = path.parent_path();
-    std::error_code ignored;
-    while (missing.has_relative_path() && !fs::exists(missing.parent_path(), ignored))
-        missing = missing.parent_path();
-    return missing.string();
+    const std::string what = PortShownAs(failure.route);
+    switch (failure.kind) {
+    case FailureKind::PortWithoutUart: return what + " n'a aucun port serie derriere lui.";
+    case FailureKind::PortAbsent: return Absent(what, failure.route);
+    case FailureKind::PortVanished: return what + " ne repond pas : le peripherique a disparu.";
+    case FailureKind::PortAccessRefused: return Refused(what, failure.access);
+    case FailureKind::PortBusy: return Busy(what, failure.holders, "occupe");
+    case FailureKind::PortNotSerial: return what + " n'est pas un port serie.";
+    case FailureKind::PortSettingsRefused:
+        return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
+    case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";
+    default: return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
+    }
+}
+
+std::string DestinationReason(const ReceptionFailure& failure)
+{
+    const std::string& shown = failure.path;
+    switch (failure.kind) {
+    case FailureKind::NoDestination: return "Aucun fichier de destination n'est indique.";
+    case FailureKind::FolderMissing: return shown + " : le dossier " + failure.missingFolder + " n'existe pas.";
+    case FailureKind::PathThroughFile: return shown + " : un element du chemin n'est pas un dossier.";
+    case FailureKind::DestinationIsFolder: return shown + " est un dossier.";
+    case FailureKind::WriteRefused: return shown + " : pas le droit d'ecrire ici.";
+    case FailureKind::ReadOnlyFileSystem: return shown + " : systeme de fichiers en lecture seule.";
+    case FailureKind::DestinationBusy: return Busy(shown, failure.holders, "utilise");
+    case FailureKind::PipeWithoutReader: return shown + " est un tube nomme sans lecteur.";
+    case FailureKind::DiskFull: return shown + " : disque plein.";
+    case FailureKind::NameTooLong: return shown + " : nom trop long.";
+    default: return "Impossible de creer " + shown + " (erreur " + ErrorName(failure.error) + ").";
+    }
+}
+
+bool IsPortKind(FailureKind kind)
+{
+    return kind <= FailureKind::LineLost;
 }
 
 } // namespace
 
-std::string PortFailureReason(const PortOpenFailure& failure, const SystemPaths& system)
+std::string PortShownAs(const PortRoute& route)
 {
-    PortRoute route;
-    if (IsComName(failure.portName)) {
-        route = RoutePort(failure.portName, system);
-    } else {
-        route.comName = failure.portName;
-        route.openedPath = route.target = failure.portName;
-    }
-    const std::string what = IsComName(failure.portName) ? failure.portName + " (" + route.target + ")"
-                                                         : route.target;
-    if (IsBuiltInWithoutUart(route.openedPath, system))
-        return what + " n'a aucun port serie derriere lui.";
-    switch (failure.error) {
-    case ENOENT:
-        return Absent(what, route, system);
-    case ENXIO:
-    case ENODEV:
-        return what + " ne repond pas : le peripherique a disparu.";
-    case EACCES:
-    case EPERM:
-        return Refused(what, route.openedPath);
-    case EBUSY:
-    case EWOULDBLOCK:
-        return Busy(what, route.openedPath, "occupe");
-    case ENOTTY:
-    case EISDIR:
-        return what + " n'est pas un port serie.";
-    default:
-        break;
-    }
-    if (failure.step == PortOpenStep::Configuring)
-        return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
-    return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
+    return IsComName(route.comName) ? route.comName + " (" + route.target + ")" : route.target;
 }
 
-std::string DestinationFailureReason(const std::string& path, int error)
+std::string FailureReason(const ReceptionFailure& failure)
 {
-    if (path.empty())
-        return "Aucun fichier de destination n'est indique.";
-    std::error_code ignored;
-    const fs::path full = fs::absolute(path, ignored).lexically_normal();
-    const std::string shown = full.string();
-    switch (error) {
-    case ENOENT:
-        return shown + " : le dossier " + FirstMissingFolder(full) + " n'existe pas.";
-    case ENOTDIR:
-        return shown + " : un element du chemin n'est pas un dossier.";
-    case EISDIR:
-        return shown + " est un dossier.";
-    case EACCES:
-    case EPERM:
-        return shown + " : pas le droit d'ecrire ici.";
-    case EROFS:
-        return shown + " : systeme de fichiers en lecture seule.";
-    case EWOULDBLOCK:
-    case EBUSY:
-    case ETXTBSY:
-        return Busy(shown, shown, "utilise");
-    case ENXIO:
-        return shown + " est un tube nomme sans lecteur.";
-    case ENOSPC:
-    case EDQUOT:
-        return shown + " : disque plein.";
-    case ENAMETOOLONG:
-        return shown + " : nom trop long.";
-    default:
-        return "Impossible de creer " + shown + " (erreur " + ErrorName(error) + ").";
+    return IsPortKind(failure.kind) ? PortReason(failure) : DestinationReason(failure);
+}
+
+std::string FileErrorMessage(const ReceptionFailure& failure)
+{
+    const std::string& path = failure.path;
+    switch (failure.kind) {
+    case FailureKind::DestinationReplaced:
+        return "Le fichier " + path + " a été supprimé ou remplacé pendant la réception.";
+    case FailureKind::DestinationAltered:
+        return "Le fichier " + path + " a été modifié par un autre programme pendant la réception.";
+    case FailureKind::DiskFull: return "Disque plein lors de l'accès à " + path + ".";
+    case FailureKind::WriteRefused:
+    case FailureKind::ReadOnlyFileSystem: return "L'accès à " + path + " a été refusé.";
+    case FailureKind::FileTooLarge:
+        return "Taille maximale de fichier dépassée lors de l'accès à " + path + ".";
+    case FailureKind::NoReader: return "Plus aucun programme ne lit " + path + ".";
+    case FailureKind::DeviceError:
+        return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à " + path + ".";
+    default: return "Une erreur inattendue s'est produite lors de l'accès à " + path + ".";
     }
 }

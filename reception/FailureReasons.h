@@ -1,16 +1,18 @@
 #pragma once
 
-#include "PortName.h"
-#include "SerialLink.h"
+#include "ReceptionResult.h"
 
 #include <string>
 
-// Why a port or a destination file could not be opened, in one short
-// sentence in the program's French, naming what was tried. Each looks at the
-// machine as it is now (the map entry, the device, who holds it), so it is
-// asked for right after the failure.
+// The window's words for a failure, in the program's French: one short
+// sentence that names what was tried and, where it can, what to do.
 
-std::string PortFailureReason(const PortOpenFailure& failure, const SystemPaths& system = {});
+// Why the port, the line or the destination failed, beside the status text.
+std::string FailureReason(const ReceptionFailure& failure);
 
-// `path` as the user gave it; `error` the failed call's errno.
-std::string DestinationFailureReason(const std::string& path, int error);
+// A failed write or check of the destination, in the file layer's words,
+// with the file's full path: what the message box says.
+std::string FileErrorMessage(const ReceptionFailure& failure);
+
+// "COM2 (/dev/ttyUSB0)", or the path for a port named by its path.
+std::string PortShownAs(const PortRoute& route);

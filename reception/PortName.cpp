@@ -75,7 +75,18 @@ std::string ComNameAsWritten(const std::string& typed)
     return IsComName(upper) ? upper : typed;
 }
 
+PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
+{
+    if (IsComName(portName))
+        return RoutePort(portName, system);
+    PortRoute route;
+    route.comName = portName;
+    route.openedPath = route.target = portName;
+    route.present = DeviceThere(portName);
+    return route;
+}
+
 std::string ResolvePortName(const std::string& portName)
 {
-    return IsComName(portName) ? RoutePort(portName).openedPath : portName;
+    return RouteOf(portName).openedPath;
 }

@@ -35,6 +35,8 @@ struct PortRoute {
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
+// Where a port name leads: a COM name's route, or a path used as given.
+PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);
 
 // A port name as a user types it: "com3" or "Com3" is "COM3", since COM names

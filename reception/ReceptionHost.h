@@ -1,23 +1,37 @@
 #pragma once
 
+#include "ReleaseFraming.h"
+#include "ReceptionResult.h"
+
 #include <cstdint>
 #include <span>
-#include <string>
 
 class CSerialLink;
 class LineIntake;
 
 // What a reception needs of the window that runs it, beyond its settings.
-// The receiver window implements it; tests and the benchmark implement it
-// with small hosts.
+// The reception tells it what happens, as values; the host chooses the words.
+// The receiver window implements it; the command-line receiver, tests and
+// the benchmarks implement it with small hosts.
 class ReceptionHost {
 public:
     virtual ~ReceptionHost() = default;
 
-    virtual void SetStatusText(const std::string& text) = 0;
-    virtual void SetByteCountText(const std::string& text) = 0;
-    virtual void SetProgressRange(uint32_t upper) = 0;
-    virtual void SetProgressPosition(uint32_t position) = 0;
+    // Each phase as it begins; the reception drains messages after each.
+    virtual void PortOpening() = 0;
+    virtual void SenderAwaited(const ReleaseFraming& release) = 0;
+    virtual void CountAwaited() = 0;
+    // The count a sender sent, once its last byte came.
+    virtual void CountReceived(uint32_t count) = 0;
+    virtual void DataAwaited(uint32_t count) = 0;
+    // Data byte number `sequence` is about to be received: shown at every
+    // multiple of the progress step.
+    virtual void ProgressStep(uint64_t sequence, uint32_t count) = 0;
+    // How it ended, told when the user is to see it: a port or file that did
+    // not open, and a failed write, before ResetControls (the box that says
+    // why comes while the controls are still locked); every other ending
+    // after it.
+    virtual void Ended(const ReceptionResult& result) = 0;
 
     virtual void DrainMessages() = 0;
     // Blocks, without using the processor, until a window event or input on
@@ -32,12 +46,6 @@ public:
     virtual bool Running() const = 0;
     virtual void ResetControls() = 0;
     virtual CSerialLink& Link() = 0;
-
-    // A destination file error, shown to the user before the controls reset.
-    virtual void ShowFileError(const std::string& message) = 0;
-    // Why the port or the destination did not open, beside the status text
-    // that says it did not; empty when a new reception starts.
-    virtual void ShowFailureReason(const std::string& reason) = 0;
 
     // Each run of data bytes as it lands in the destination file, in file
     // order and only as far as the write went, so that a host can follow

@@ -13,39 +13,41 @@ enum class ProtocolVariant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
 
 // The interface between the port and the line. "SB 87" switches RTS
 // handling off; any other name, "FXI" included, selects RTS handshaking.
+enum class LineInterface { Fxi, Sb87 };
 namespace InterfaceName {
 inline constexpr std::string_view Fxi = "FXI";
 inline constexpr std::string_view Sb87 = "SB 87";
 } // namespace InterfaceName
 
+inline std::string_view InterfaceNameOf(LineInterface lineInterface)
+{
+    return lineInterface == LineInterface::Sb87 ? InterfaceName::Sb87 : InterfaceName::Fxi;
+}
 // Compared byte for byte: "sb 87" or "SB87" is not the SB 87 interface.
 inline bool SwitchesRtsOff(std::string_view interfaceName)
 {
     return interfaceName == InterfaceName::Sb87;
 }
-inline bool IsInterfaceName(std::string_view text)
+// The interface exactly so named; empty for any other name.
+inline std::optional<LineInterface> InterfaceNamed(std::string_view text)
 {
-    return text == InterfaceName::Fxi || text == InterfaceName::Sb87;
+    if (text == InterfaceName::Fxi)
+        return LineInterface::Fxi;
+    if (text == InterfaceName::Sb87)
+        return LineInterface::Sb87;
+    return std::nullopt;
 }
 
 // The line speeds a Tavinel link runs at, in bits per second, in the order
 // the window's speed list offers them: a speed index is a place in this table.
 inline constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
 
-// The speed index of `bitsPerSecond`; empty for a speed not in the table.
-inline std::optional<int> SpeedIndexOf(uint32_t bitsPerSecond)
+inline bool IsLineSpeed(uint32_t bitsPerSecond)
 {
-    for (size_t index = 0; index < LineSpeeds.size(); ++index)
-        if (LineSpeeds[index] == bitsPerSecond)
-            return static_cast<int>(index);
-    return std::nullopt;
-}
-// The line speed at `speedIndex`; 0, a speed no port offers, outside the table.
-inline uint32_t LineSpeedAt(int speedIndex)
-{
-    if (speedIndex < 0 || static_cast<size_t>(speedIndex) >= LineSpeeds.size())
-        return 0;
-    return LineSpeeds[static_cast<size_t>(speedIndex)];
+    for (uint32_t speed : LineSpeeds)
+        if (speed == bitsPerSecond)
+            return true;
+    return false;
 }
 // "115200 bps": how the window's speed list names a speed.
 inline std::string SpeedText(uint32_t bitsPerSecond)
@@ -73,13 +75,14 @@ inline bool IsComName(std::string_view portName)
 }
 
 // The settings of one reception, as the window's controls hold them when the
-// user starts it.
+// user starts it. Their defaults are the window's at start.
 struct ReceptionSettings {
     ProtocolVariant variant = ProtocolVariant::Tavinel18;
     // "COM1".."COM4" or a device path.
-    std::string portName;
-    int speedIndex = 0;
-    std::string interfaceName{InterfaceName::Fxi};
+    std::string portName = "COM2";
+    // In bits per second.
+    uint32_t lineSpeed = LineSpeeds.front();
+    LineInterface lineInterface = LineInterface::Fxi;
     // The user's count; release 1.8 replaces it with the sender's.
     int32_t byteCount = 0;
     std::string destinationPath;

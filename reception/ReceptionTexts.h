@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ReceptionResult.h"
+
+#include <cstdint>
+#include <string>
+
 // The status line's texts during a reception, exactly as the user sees them.
 namespace ReceptionText {
 inline constexpr const char* OpeningPort = "Ouverture du port de communication...";
@@ -16,4 +21,15 @@ inline constexpr const char* ProgressSuffix = " Octets Recus";
 inline constexpr const char* ReceivedCountSuffix = " octets";
 inline constexpr const char* Finished = "Termine";
 inline constexpr const char* ReadError = "Erreur de reception";
+} // namespace ReceptionText
+
+// The status line's texts made of numbers, and the one an ending leaves.
+namespace ReceptionText {
+// "Reception: 1024/10000 Octets Recus"
+std::string Progress(uint64_t sequence, uint32_t count);
+// "10000 octets", on the byte-count button once a 1.8 sender sent it.
+std::string ReceivedCount(uint32_t count);
+// What the status line reads once a reception has ended; empty where the
+// ending leaves it as it was (a failed write, which a message box reports).
+std::string Ending(ReceptionEnding ending);
 } // namespace ReceptionText

@@ -1,11 +1,10 @@
 #include "RunReception.h"
 
 #include "DestinationFile.h"
-#include "FailureReasons.h"
+#include "FailureClassification.h"
 #include "LineIntake.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
-#include "ReceptionTexts.h"
 #include "ReleaseFraming.h"
 #include "SerialLink.h"
 
@@ -14,19 +13,26 @@
 #include <span>
 #include <string>
 
+// The life of a byte. The line's bytes are taken into a LineIntake, which
+// never takes past the transfer's end, in one of two ways:
+// - the host takes (the window): WatchLine hands it the intake, and its
+//   event loop moves the line's bytes into it whenever it runs, boxes and
+//   menus open or not, so the driver's queue never overflows;
+// - the procedure takes (every other host): WaitForBytes reads the line
+//   itself when it holds nothing.
+// Either way the procedure then uses the held bytes in order: framing bytes
+// one at a time, data bytes in runs, each run written to the file at once
+// and only then counted as used, so that a Stop keeps every byte taken.
+// Every DrainMessages may run the window's handlers, Stop among them, and
+// may take more bytes into the intake (re-entrancy): nothing is held across
+// a drain but the intake's own span, which is read again after it.
+
 namespace {
 
 // The status line and the progress move only at multiples of this count.
 constexpr uint64_t ProgressStep = 1024;
 
-enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed };
-
-std::string ProgressText(uint64_t sequence, uint32_t count)
-{
-    return ReceptionText::ProgressPrefix + std::to_string(sequence)
-        + ReceptionText::ProgressSeparator + std::to_string(count)
-        + ReceptionText::ProgressSuffix;
-}
+enum class Outcome { Continue, Complete, Stopped, ReadFailed, WriteFailed, FileCheckFailed };
 
 class Reception {
 public:
@@ -36,40 +42,42 @@ public:
     {
     }
 
-    void Run()
+    ReceptionResult Run()
     {
-        host.ShowFailureReason({});
-        host.SetProgressRange(100);
-        host.SetProgressPosition(0);
-        ShowStatus(ReceptionText::OpeningPort);
+        if (!framing.countFollows)
+            result.expectedCount = count;
+        host.PortOpening();
+        host.DrainMessages();
 
-        if (!link.Open(settings.portName, LineSpeedAt(settings.speedIndex), settings.interfaceName)) {
-            host.SetStatusText(ReceptionText::PortError);
-            host.ShowFailureReason(PortFailureReason(link.OpenFailure()));
-            host.ResetControls();
-            return;
+        const std::string interfaceName{InterfaceNameOf(settings.lineInterface)};
+        if (!link.Open(settings.portName, settings.lineSpeed, interfaceName)) {
+            FailBeforeStart(ReceptionEnding::PortNotOpened, ClassifyPortFailure(link.OpenFailure()));
+            return result;
         }
         if (!file.Create(settings.destinationPath)) {
-            host.SetStatusText(ReceptionText::FileCreationError);
-            host.ShowFailureReason(DestinationFailureReason(settings.destinationPath, file.Error()));
-            host.ResetControls();
-            return;
+            FailBeforeStart(ReceptionEnding::FileNotCreated,
+                            ClassifyCreationFailure(settings.destinationPath, file.Error()));
+            return result;
         }
         intake.emplace(link, framing, count);
         hostTakes = host.WatchLine(*intake);
-        ShowStatus(framing.waitingText);
+        host.SenderAwaited(framing);
+        host.DrainMessages();
 
         Outcome outcome = ReceiveFraming();
         if (outcome == Outcome::Continue)
             outcome = ReceiveData();
         End(outcome);
+        return result;
     }
 
 private:
-    void ShowStatus(const std::string& text)
+    void FailBeforeStart(ReceptionEnding ending, const ReceptionFailure& failure)
     {
-        host.SetStatusText(text);
-        host.DrainMessages();
+        result.ending = ending;
+        result.failure = failure;
+        host.Ended(result);
+        host.ResetControls();
     }
 
     // Nothing taken yet: sleep until the port or the window has something,
@@ -100,6 +108,7 @@ private:
             return waited;
         byte = intake->Held().front();
         intake->Use(1);
+        result.anythingReceived = true;
         return Outcome::Continue;
     }
 
@@ -116,7 +125,8 @@ private:
 
     Outcome ReceiveCount()
     {
-        ShowStatus(ReceptionText::ReceivingSize);
+        host.CountAwaited();
+        host.DrainMessages();
         CountField countBytes{};
         for (unsigned char& byte : countBytes) {
             const Outcome outcome = ReceiveByte(byte);
@@ -124,7 +134,8 @@ private:
                 return outcome;
         }
         count = CountFrom(countBytes);
-        host.SetByteCountText(std::to_string(count) + ReceptionText::ReceivedCountSuffix);
+        result.expectedCount = count;
+        host.CountReceived(count);
         host.DrainMessages();
         return Outcome::Continue;
     }
@@ -134,9 +145,8 @@ private:
     // would.
     Outcome ReceiveData()
     {
-        host.SetProgressRange(count);
-        host.SetProgressPosition(0);
-        ShowStatus(ReceptionText::ReceivingData);
+        host.DataAwaited(count);
+        host.DrainMessages();
         if (count == 0)
             return Outcome::Complete;
 
@@ -166,6 +176,7 @@ private:
         const size_t written = Write(bytes);
         // Used before the steps: their drains may take more into the intake.
         intake->Use(written);
+        result.anythingReceived = true;
         const uint64_t first = sequence;
         sequence += written;
         const uint64_t lastStep = written == bytes.size() ? sequence - 1 : sequence;
@@ -180,8 +191,8 @@ private:
     // False when the user has stopped the reception.
     bool ShowStep(uint64_t sequence)
     {
-        host.SetProgressPosition(static_cast<uint32_t>(sequence));
-        ShowStatus(ProgressText(sequence, count));
+        host.ProgressStep(sequence, count);
+        host.DrainMessages();
         return host.Running();
     }
 
@@ -191,28 +202,37 @@ private:
         if (outcome == Outcome::Stopped && !KeepTakenData())
             outcome = Outcome::WriteFailed;
         if (outcome == Outcome::Complete && !file.Finish())
-            outcome = Outcome::WriteFailed;
+            outcome = Outcome::FileCheckFailed;
         switch (outcome) {
         case Outcome::Complete:
-            host.ResetControls();
-            host.SetStatusText(ReceptionText::Finished);
+            EndAfterReset(ReceptionEnding::Complete);
             break;
         case Outcome::Stopped:
-            host.ResetControls();
-            host.SetStatusText(ReceptionText::Finished);
+            EndAfterReset(ReceptionEnding::Stopped);
             break;
         case Outcome::ReadFailed:
-            host.ResetControls();
-            host.SetStatusText(ReceptionText::ReadError);
+            result.failure = ReceptionFailure{.kind = FailureKind::LineLost, .route = link.Route()};
+            EndAfterReset(ReceptionEnding::ReadFailed);
             break;
         case Outcome::WriteFailed:
+        case Outcome::FileCheckFailed:
             file.Close();
-            host.ShowFileError(file.ErrorMessage());
+            result.ending = outcome == Outcome::WriteFailed ? ReceptionEnding::WriteFailed
+                                                            : ReceptionEnding::FileCheckFailed;
+            result.failure = file.Failure();
+            host.Ended(result);
             host.ResetControls();
             break;
         case Outcome::Continue:
             break;
         }
+    }
+
+    void EndAfterReset(ReceptionEnding ending)
+    {
+        result.ending = ending;
+        host.ResetControls();
+        host.Ended(result);
     }
 
     // Data bytes already taken off the line when the user stops: they go to
@@ -227,6 +247,7 @@ private:
     size_t Write(std::span<const unsigned char> bytes)
     {
         const size_t written = file.Write(bytes.data(), bytes.size());
+        result.bytesWritten += written;
         host.DataWritten(bytes.first(written));
         return written;
     }
@@ -239,11 +260,12 @@ private:
     std::optional<LineIntake> intake;
     bool hostTakes = false;
     uint32_t count;
+    ReceptionResult result;
 };
 
 } // namespace
 
-void RunReception(ReceptionHost& host, const ReceptionSettings& settings)
+ReceptionResult RunReception(ReceptionHost& host, const ReceptionSettings& settings)
 {
-    Reception(host, settings).Run();
+    return Reception(host, settings).Run();
 }

@@ -84,8 +84,8 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
 {
     Close();
     gone = false;
-    openFailure = {portName, PortOpenStep::Opening, 0};
-    handle.Reset(open(ResolvePortName(portName).c_str(),
+    openFailure = {RouteOf(portName), PortOpenStep::Opening, 0};
+    handle.Reset(open(openFailure.route.openedPath.c_str(),
                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
         return Failed(PortOpenStep::Opening);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileDescriptor.h"
+#include "PortName.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,8 @@ bool SettingsTook(const termios& wanted, const termios& actual);
 // Where opening a port stopped, and why.
 enum class PortOpenStep { Opening, Configuring };
 struct PortOpenFailure {
-    // As Open was given it: COM1..COM4, or a device path.
-    std::string portName;
+    // Where the name Open was given (COM1..COM4, or a device path) led.
+    PortRoute route;
     PortOpenStep step = PortOpenStep::Opening;
     // The failed call's errno; EBUSY when another program has the port open.
     int error = 0;
@@ -64,6 +65,8 @@ public:
     bool Gone() const { return gone; }
 
     const PortOpenFailure& OpenFailure() const { return openFailure; }
+    // Where the name the last Open was given led.
+    const PortRoute& Route() const { return openFailure.route; }
 
 private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);

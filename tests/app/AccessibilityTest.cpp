@@ -239,9 +239,8 @@ private slots:
     void progressBarTellsItsValue()
     {
         ObservedReceiver receiver;
-        receiver.SetProgressRange(4000);
-        receiver.SetProgressPosition(1024);
-        receiver.SetStatusText("Reception: 1024 octets");
+        receiver.DataAwaited(4000);
+        receiver.ProgressStep(1024, 4000);
         QVERIFY(QTest::qWaitFor([&] { return receiver.Item<QProgressBar>(Progress)->value() == 1024; }));
         QAccessibleValueInterface* value =
             QAccessible::queryAccessibleInterface(receiver.GetDlgItem(Progress))->valueInterface();

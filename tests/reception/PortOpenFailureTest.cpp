@@ -1,3 +1,4 @@
+#include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "FakeMachine.h"
 #include "FileHolders.h"
@@ -26,7 +27,9 @@ TEST(PortHeldByAReader, IsRefusedToAReceptionAndSharedWithASender)
     const termios after = line.ReceiverSettings();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
-    EXPECT_EQ(PortFailureReason(receiver.OpenFailure()),
+    const ReceptionFailure failure = ClassifyPortFailure(receiver.OpenFailure());
+    EXPECT_EQ(failure.kind, FailureKind::PortBusy);
+    EXPECT_EQ(FailureReason(failure),
               line.SlavePath() + " est occupe par un autre programme : picocom (pid "
                   + std::to_string(terminal.Pid()) + ").");
 
@@ -42,7 +45,10 @@ TEST(PortHeldByAReader, IsNeverAProgramWithAPseudoTerminalOfItsOwn)
     HoldingProcess terminal("/dev/ptmx", "xterm");
     ASSERT_TRUE(terminal.Holding());
     EXPECT_TRUE(OtherHolders("/dev/ptmx").empty());
-    EXPECT_EQ(PortFailureReason({"/dev/ptmx", PortOpenStep::Opening, EBUSY}), "/dev/ptmx est occupe par un autre programme.");
+    const ReceptionFailure failure =
+        ClassifyPortFailure({.route = RouteOf("/dev/ptmx"), .step = PortOpenStep::Opening, .error = EBUSY});
+    EXPECT_TRUE(failure.holders.empty());
+    EXPECT_EQ(FailureReason(failure), "/dev/ptmx est occupe par un autre programme.");
 
     CSerialLink receiver;
     EXPECT_TRUE(receiver.Open("/dev/ptmx", 9600, "FXI")) << receiver.OpenFailure().error;
@@ -52,6 +58,7 @@ struct ReasonCase {
     const char* name;
     std::string port;
     uint32_t speed;
+    FailureKind kind;
     std::string reason;
 };
 
@@ -64,16 +71,18 @@ TEST(PortFailureReason, NamesSettingsAndMissingUarts)
     FakeMachine machine;
     machine.AddBuiltInPort("ttyS1", 0, "/dev/null");
     const ReasonCase cases[] = {
-        {"a speed no port offers", line.SlavePath(), 12345,
+        {"a speed no port offers", line.SlavePath(), 12345, FailureKind::PortSettingsRefused,
          line.SlavePath() + " refuse les reglages de la ligne (vitesse, controle RTS)."},
-        {"a built-in port without a UART", machine.DevPath("ttyS1"), 9600,
+        {"a built-in port without a UART", machine.DevPath("ttyS1"), 9600, FailureKind::PortWithoutUart,
          machine.DevPath("ttyS1") + " n'a aucun port serie derriere lui."},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.name);
         CSerialLink link;
         EXPECT_FALSE(link.Open(c.port, c.speed, "FXI"));
-        EXPECT_EQ(PortFailureReason(link.OpenFailure(), machine.System()), c.reason);
+        const ReceptionFailure failure = ClassifyPortFailure(link.OpenFailure(), machine.System());
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(FailureReason(failure), c.reason);
     }
 }
 

@@ -1,6 +1,7 @@
 // How a reception's file ends: checked, flushed and closed when complete,
 // reported when another program has changed it meanwhile or when its
 // storage fails late, and holding every byte taken off the line on a Stop.
+#include "FailureReasons.h"
 #include "DestinationFile.h"
 #include "FileSizeLimit.h"
 #include "LineIntake.h"
@@ -117,16 +118,17 @@ int ClosesButFailsWithEdquot(int descriptor)
 struct FinishCase {
     const char* name;
     FileEndCalls calls;
+    FailureKind kind;
     // Empty when the file finishes well.
     const char* messageStart;
     friend void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const FinishCase Finishes[] = {
-    {"Untroubled", {}, ""},
-    {"FlushFails", {FailsWithEio, ::close},
+    {"Untroubled", {}, FailureKind::DestinationUnexpected, ""},
+    {"FlushFails", {FailsWithEio, ::close}, FailureKind::DeviceError,
      "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à "},
-    {"CloseFails", {::fdatasync, ClosesButFailsWithEdquot}, "Disque plein lors de l'accès à "},
+    {"CloseFails", {::fdatasync, ClosesButFailsWithEdquot}, FailureKind::DiskFull, "Disque plein lors de l'accès à "},
 };
 
 class Finish : public ::testing::TestWithParam<FinishCase> {};
@@ -145,7 +147,8 @@ TEST_P(Finish, ReportsALateStorageFailureAndKeepsTheFile)
 
     EXPECT_EQ(finished, *c.messageStart == '\0');
     if (!finished) {
-        EXPECT_EQ(file.ErrorMessage(), c.messageStart + path + ".");
+        EXPECT_EQ(file.Failure().kind, c.kind);
+        EXPECT_EQ(FileErrorMessage(file.Failure()), c.messageStart + path + ".");
     }
     EXPECT_EQ(ReadWholeFile(path), data);
     // Closed either way: another program may lock it at once.

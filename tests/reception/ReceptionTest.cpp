@@ -255,20 +255,20 @@ TEST_F(Reception, EveryByteValueArrivesUnchangedAndNothingIsEchoed)
 
 struct LineSettingsCase {
     const char* name;
-    int speedIndex;
-    const char* interfaceName;
+    uint32_t lineSpeed;
+    LineInterface lineInterface;
     speed_t speed;
     bool rtsHandshake;
     friend void PrintTo(const LineSettingsCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const LineSettingsCase LineSettings[] = {
-    {"Speed115200Fxi", 0, "FXI", B115200, true},
-    {"Speed57600Sb87", 1, "SB 87", B57600, false},
-    {"Speed38400Fxi", 2, "FXI", B38400, true},
-    {"Speed19200Sb87", 3, "SB 87", B19200, false},
-    {"Speed9600Fxi", 4, "FXI", B9600, true},
-    {"Speed4800Sb87", 5, "SB 87", B4800, false},
+    {"Speed115200Fxi", 115200, LineInterface::Fxi, B115200, true},
+    {"Speed57600Sb87", 57600, LineInterface::Sb87, B57600, false},
+    {"Speed38400Fxi", 38400, LineInterface::Fxi, B38400, true},
+    {"Speed19200Sb87", 19200, LineInterface::Sb87, B19200, false},
+    {"Speed9600Fxi", 9600, LineInterface::Fxi, B9600, true},
+    {"Speed4800Sb87", 4800, LineInterface::Sb87, B4800, false},
 };
 
 class WindowSettings : public ReceptionFixture,
@@ -277,8 +277,8 @@ class WindowSettings : public ReceptionFixture,
 TEST_P(WindowSettings, ReachTheLine)
 {
     const LineSettingsCase& c = GetParam();
-    host.settings.speedIndex = c.speedIndex;
-    host.settings.interfaceName = c.interfaceName;
+    host.settings.lineSpeed = c.lineSpeed;
+    host.settings.lineInterface = c.lineInterface;
     termios during{};
 
     Receive(Bytes{}, [&](RecordingHost& h) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "FailureReasons.h"
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
+#include "ReceptionTexts.h"
 #include "SerialLink.h"
 
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <span>
 #include <sys/ioctl.h>
@@ -15,13 +18,13 @@
 // and plays the user through `onDrain` (for instance pressing Stop).
 class RecordingHost : public ReceptionHost {
 public:
-    RecordingHost() { settings.portName = "COM2"; }
-
     ReceptionSettings settings;
     bool running = true;
     std::function<void(RecordingHost&)> onDrain;
     std::function<void(RecordingHost&)> onFileError;
 
+    // How the last reception ended, as it told the host.
+    std::optional<ReceptionResult> result;
     std::string status;
     std::vector<std::string> events;
     std::vector<std::string> fileErrors;
@@ -43,16 +46,38 @@ public:
     bool stoppedOnSilence = false;
     CSerialLink link;
 
-    void SetStatusText(const std::string& text) override
+    // The window's calls, recorded in the window's words.
+    void PortOpening() override
     {
-        status = text;
-        events.push_back("status:" + text);
+        ShowFailureReason({});
+        events.push_back("range:100");
+        events.push_back("position:0");
+        SetStatusText(ReceptionText::OpeningPort);
     }
-    void SetByteCountText(const std::string& text) override { events.push_back("count:" + text); }
-    void SetProgressRange(uint32_t upper) override { events.push_back("range:" + std::to_string(upper)); }
-    void SetProgressPosition(uint32_t position) override
+    void SenderAwaited(const ReleaseFraming& release) override { SetStatusText(release.waitingText); }
+    void CountAwaited() override { SetStatusText(ReceptionText::ReceivingSize); }
+    void CountReceived(uint32_t count) override { events.push_back("count:" + ReceptionText::ReceivedCount(count)); }
+    void DataAwaited(uint32_t count) override
     {
-        events.push_back("position:" + std::to_string(position));
+        events.push_back("range:" + std::to_string(count));
+        events.push_back("position:0");
+        SetStatusText(ReceptionText::ReceivingData);
+    }
+    void ProgressStep(uint64_t sequence, uint32_t count) override
+    {
+        events.push_back("position:" + std::to_string(sequence));
+        SetStatusText(ReceptionText::Progress(sequence, count));
+    }
+    void Ended(const ReceptionResult& ended) override
+    {
+        result = ended;
+        const std::string text = ReceptionText::Ending(ended.ending);
+        if (!text.empty())
+            SetStatusText(text);
+        if (ended.ending == ReceptionEnding::PortNotOpened || ended.ending == ReceptionEnding::FileNotCreated)
+            ShowFailureReason(FailureReason(*ended.failure));
+        if (ended.ending == ReceptionEnding::WriteFailed || ended.ending == ReceptionEnding::FileCheckFailed)
+            ShowFileError(FileErrorMessage(*ended.failure));
     }
 
     void DrainMessages() override
@@ -88,7 +113,12 @@ public:
         link.Close();
     }
     CSerialLink& Link() override { return link; }
-    void ShowFileError(const std::string& message) override
+    void SetStatusText(const std::string& text)
+    {
+        status = text;
+        events.push_back("status:" + text);
+    }
+    void ShowFileError(const std::string& message)
     {
         fileErrors.push_back(message);
         events.push_back("fileError:" + message);
@@ -96,7 +126,7 @@ public:
             onFileError(*this);
     }
 
-    void ShowFailureReason(const std::string& reason) override
+    void ShowFailureReason(const std::string& reason)
     {
         failureReasons.push_back(reason);
         resetsAtReason.push_back(resets);

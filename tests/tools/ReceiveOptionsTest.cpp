@@ -14,7 +14,7 @@ struct AcceptedCase {
     ProtocolVariant variant;
     std::string port;
     int32_t count;
-    int speedIndex;
+    uint32_t lineSpeed;
     std::string interfaceName;
     std::string file;
     std::string pattern;
@@ -29,14 +29,15 @@ constexpr ProtocolVariant V16 = ProtocolVariant::Tavinel16;
 TEST(ReceiveOptionsTest, ReadsTheCommandLineWithTheWindowsDefaults)
 {
     const AcceptedCase cases[] = {
-        {{"--release", "1.8", "out.bin"}, V18, "COM2", 0, 0, "FXI", "out.bin", ""},
+        {{"--release", "1.8", "out.bin"}, V18, "COM2", 0, 115200, "FXI", "out.bin", ""},
         {{"--release", "1.7", "--count", "1048576", "--port", "/dev/ttyUSB0", "x"}, V17, "/dev/ttyUSB0",
-         1048576, 0, "FXI", "x", ""},
+         1048576, 115200, "FXI", "x", ""},
         {{"--release", "1.7", "--count", " 42 ", "--speed", "9600", "--interface", "SB 87", "x"}, V17,
-         "COM2", 42, 4, "SB 87", "x", ""},
-        {{"--release", "1.6", "--count", "+7", "x"}, V16, "COM2", 7, 2, "FXI", "x", ""},
-        {{"--release", "1.6", "--count", "0", "--speed", "38400", "x"}, V16, "COM2", 0, 2, "FXI", "x", ""},
-        {{"--release", "1.8", "--port", "COM4", "--repeat", "recu-{n}.bin"}, V18, "COM4", 0, 0, "FXI", "",
+         "COM2", 42, 9600, "SB 87", "x", ""},
+        {{"--release", "1.7", "--count", "1", "--speed", "09600", "x"}, V17, "COM2", 1, 9600, "FXI", "x", ""},
+        {{"--release", "1.6", "--count", "+7", "x"}, V16, "COM2", 7, 38400, "FXI", "x", ""},
+        {{"--release", "1.6", "--count", "0", "--speed", "38400", "x"}, V16, "COM2", 0, 38400, "FXI", "x", ""},
+        {{"--release", "1.8", "--port", "COM4", "--repeat", "recu-{n}.bin"}, V18, "COM4", 0, 115200, "FXI", "",
          "recu-{n}.bin"},
     };
     for (const AcceptedCase& c : cases) {
@@ -47,8 +48,8 @@ TEST(ReceiveOptionsTest, ReadsTheCommandLineWithTheWindowsDefaults)
         EXPECT_EQ(options.settings.variant, c.variant);
         EXPECT_EQ(options.settings.portName, c.port);
         EXPECT_EQ(options.settings.byteCount, c.count);
-        EXPECT_EQ(options.settings.speedIndex, c.speedIndex);
-        EXPECT_EQ(options.settings.interfaceName, c.interfaceName);
+        EXPECT_EQ(options.settings.lineSpeed, c.lineSpeed);
+        EXPECT_EQ(InterfaceNameOf(options.settings.lineInterface), c.interfaceName);
         EXPECT_EQ(options.settings.destinationPath, c.file);
         EXPECT_EQ(options.repeatPattern, c.pattern);
         EXPECT_FALSE(options.waitTimeout);

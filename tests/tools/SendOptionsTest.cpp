@@ -40,6 +40,9 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
          ProtocolVariant::Tavinel18, "COM1", "", 115200, "FXI", false, false},
         {"virtual COM name in any case", {"--release", "1.8", "--virtual", "Com2", "a.bin"},
          ProtocolVariant::Tavinel18, "", "COM2", 115200, "FXI", false, false},
+        {"a speed with a leading zero, read as the receiver reads it",
+         {"--release", "1.7", "--port", "COM1", "--speed", "09600", "a.bin"},
+         ProtocolVariant::Tavinel17, "COM1", "", 9600, "FXI", false, false},
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +53,7 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
         EXPECT_EQ(options.port, c.port);
         EXPECT_EQ(options.virtualCom, c.virtualCom);
         EXPECT_EQ(options.speed, c.speed);
-        EXPECT_EQ(options.interfaceName, c.interfaceName);
+        EXPECT_EQ(InterfaceNameOf(options.lineInterface), c.interfaceName);
         EXPECT_EQ(options.allowLarge, c.allowLarge);
         EXPECT_EQ(options.force, c.force);
         EXPECT_EQ(options.file, "a.bin");

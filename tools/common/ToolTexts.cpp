@@ -1,5 +1,7 @@
 #include "ToolTexts.h"
 
+#include "OptionValues.h"
+
 #include "ProjectVersion.h"
 #include "Translation.h"
 
@@ -45,17 +47,17 @@ std::string MissingValue(const std::string& word)
 
 std::string MissingRelease()
 {
-    return Tr("--release is required: 1.8, 1.7 or 1.6");
+    return Fill(Tr("--release is required: %1"), {ReleaseList()});
 }
 
 std::string UnknownRelease(const std::string& value)
 {
-    return Fill(Tr("unknown release %1: use 1.8, 1.7 or 1.6"), {Quoted(value)});
+    return Fill(Tr("unknown release %1: use %2"), {Quoted(value), ReleaseList()});
 }
 
 std::string BadSpeed(const std::string& value)
 {
-    return Fill(Tr("unsupported speed %1: use 115200, 57600, 38400, 19200, 9600 or 4800"), {Quoted(value)});
+    return Fill(Tr("unsupported speed %1: use %2"), {Quoted(value), SpeedList()});
 }
 
 std::string BadInterface(const std::string& value)

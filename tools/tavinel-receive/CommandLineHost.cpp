@@ -14,18 +14,6 @@ namespace {
 // How often a steady stream, which never waits, looks for a stop signal.
 constexpr std::chrono::milliseconds SignalLookInterval{50};
 
-bool IsProgressText(const std::string& text)
-{
-    return text.rfind(ReceptionText::ProgressPrefix, 0) == 0;
-}
-
-// Texts that only come once the sender has started.
-bool MeansDataStarted(const std::string& text)
-{
-    return text == ReceptionText::ReceivingSize || text == ReceptionText::ReceivingData
-        || IsProgressText(text);
-}
-
 } // namespace
 
 CommandLineHost::CommandLineHost(const ReceiveOptions& options,
@@ -33,64 +21,76 @@ CommandLineHost::CommandLineHost(const ReceiveOptions& options,
                                  StopSignals& signals, StatusDisplay& display)
     : options(options), waitDeadline(waitDeadline), signals(signals), display(display)
 {
-    if (!FramingOf(options.settings.variant).countFollows)
-        expectedCount = options.settings.byteCount;
 }
 
-void CommandLineHost::SetStatusText(const std::string& text)
+// The opening is told once it succeeded; a port that did not open is for
+// the caller to tell, which says nothing while it waits for one.
+void CommandLineHost::PortOpening()
 {
-    status = text;
-    // The opening is told once it succeeded; a port that did not open is
-    // for the caller to tell, which says nothing while it waits for one.
-    if (text == ReceptionText::OpeningPort) {
-        openingShown = false;
+    openingShown = false;
+}
+
+void CommandLineHost::SenderAwaited(const ReleaseFraming& release)
+{
+    ShowLine(release.waitingText);
+}
+
+void CommandLineHost::CountAwaited()
+{
+    NoteInput(Clock::now());
+    ShowLine(ReceptionText::ReceivingSize);
+}
+
+// The count a 1.8 sender sent shows in the progress line and the summary.
+void CommandLineHost::CountReceived(uint32_t) {}
+
+void CommandLineHost::DataAwaited(uint32_t)
+{
+    NoteInput(Clock::now());
+    ShowLine(ReceptionText::ReceivingData);
+}
+
+void CommandLineHost::ProgressStep(uint64_t sequence, uint32_t count)
+{
+    NoteInput(Clock::now());
+    ShowProgress(sequence, count);
+}
+
+// The caller tells why a port, a destination or a write failed.
+void CommandLineHost::Ended(const ReceptionResult& result)
+{
+    if (result.ending == ReceptionEnding::PortNotOpened)
         return;
-    }
-    if (text == ReceptionText::PortError)
-        return;
+    const std::string text = ReceptionText::Ending(result.ending);
+    if (!text.empty())
+        ShowLine(text);
+}
+
+void CommandLineHost::ShowLine(const std::string& text)
+{
     if (!openingShown) {
         display.Line(ReceptionText::OpeningPort);
         openingShown = true;
     }
-    if (MeansDataStarted(text))
-        NoteInput(Clock::now());
-    if (text == ReceptionText::ReceivingData)
-        expectedCount = progressRange;
-    if (IsProgressText(text))
-        ShowProgress(text);
-    else
-        display.Line(text);
-}
-
-// The count a 1.8 sender sent shows in the progress line and the summary.
-void CommandLineHost::SetByteCountText(const std::string&) {}
-
-void CommandLineHost::SetProgressRange(uint32_t upper)
-{
-    progressRange = upper;
-}
-
-void CommandLineHost::SetProgressPosition(uint32_t position)
-{
-    progressPosition = position;
+    display.Line(text);
 }
 
 // On a terminal a live line; in a journal the step texts themselves, but
 // only at each tenth of the count, so that a large file does not flood it.
-void CommandLineHost::ShowProgress(const std::string& text)
+void CommandLineHost::ShowProgress(uint64_t sequence, uint32_t count)
 {
     if (display.Terminal()) {
         const double seconds = std::chrono::duration<double>(Clock::now() - *firstInput).count();
-        const double rate = seconds > 0.5 ? progressPosition / seconds : -1;
-        display.Progress(ReceiveText::ProgressLine(progressPosition, expectedCount, rate));
+        const double rate = seconds > 0.5 ? sequence / seconds : -1;
+        display.Progress(ReceiveText::ProgressLine(sequence, count, rate));
         return;
     }
-    if (expectedCount <= 0)
+    if (count == 0)
         return;
-    const uint64_t tenth = uint64_t{progressPosition} * 10 / static_cast<uint64_t>(expectedCount);
+    const uint64_t tenth = sequence * 10 / count;
     if (tenth > tenthShown) {
         tenthShown = tenth;
-        display.Line(text);
+        display.Line(ReceptionText::Progress(sequence, count));
     }
 }
 
@@ -170,16 +170,6 @@ void CommandLineHost::ResetControls()
 CSerialLink& CommandLineHost::Link()
 {
     return link;
-}
-
-void CommandLineHost::ShowFileError(const std::string& message)
-{
-    fileError = message;
-}
-
-void CommandLineHost::ShowFailureReason(const std::string& reason)
-{
-    failureReason = reason;
 }
 
 void CommandLineHost::DataWritten(std::span<const unsigned char> bytes)

@@ -25,32 +25,24 @@ public:
     CommandLineHost(const ReceiveOptions& options, std::optional<Clock::time_point> waitDeadline,
                     StopSignals& signals, StatusDisplay& display);
 
-    void SetStatusText(const std::string& text) override;
-    void SetByteCountText(const std::string& text) override;
-    void SetProgressRange(uint32_t upper) override;
-    void SetProgressPosition(uint32_t position) override;
+    void PortOpening() override;
+    void SenderAwaited(const ReleaseFraming& release) override;
+    void CountAwaited() override;
+    void CountReceived(uint32_t count) override;
+    void DataAwaited(uint32_t count) override;
+    void ProgressStep(uint64_t sequence, uint32_t count) override;
+    void Ended(const ReceptionResult& result) override;
 
     void DrainMessages() override;
     void WaitForInputOrEvent() override;
     bool Running() const override;
     void ResetControls() override;
     CSerialLink& Link() override;
-    void ShowFileError(const std::string& message) override;
-    void ShowFailureReason(const std::string& reason) override;
     void DataWritten(std::span<const unsigned char> bytes) override;
 
-    // What the reception left behind, once RunReception has returned.
-    const std::string& Status() const { return status; }
+    // Why the reception was stopped, once RunReception has returned.
     StopReason Stopped() const { return stopReason; }
     int StopSignal() const { return stopSignal; }
-    // errno of a port that did not open.
-    int PortError() const { return link.OpenFailure().error; }
-    // Why the port or the destination did not open, in the window's words.
-    const std::string& FailureReason() const { return failureReason; }
-    const std::string& FileError() const { return fileError; }
-    bool AnythingReceived() const { return firstInput.has_value(); }
-    // The data bytes expected; negative while a 1.8 sender has not sent its count.
-    int64_t ExpectedCount() const { return expectedCount; }
     // From the first byte to the end.
     double Seconds() const;
     // The SHA-256 of the data bytes written to the file, once.
@@ -61,7 +53,8 @@ private:
     void NoteInput(Clock::time_point when);
     void NoteSignal(int signal);
     void LookForSignal();
-    void ShowProgress(const std::string& text);
+    void ShowLine(const std::string& text);
+    void ShowProgress(uint64_t sequence, uint32_t count);
 
     const ReceiveOptions& options;
     std::optional<Clock::time_point> waitDeadline;
@@ -69,15 +62,9 @@ private:
     StatusDisplay& display;
     CSerialLink link;
 
-    std::string status;
     bool openingShown = true;
     StopReason stopReason = StopReason::None;
     int stopSignal = 0;
-    std::string failureReason;
-    std::string fileError;
-    uint32_t progressRange = 0;
-    uint32_t progressPosition = 0;
-    int64_t expectedCount = -1;
     uint64_t tenthShown = 0;
     // Follows the writes, so that the file need not be read back for it.
     Sha256 dataSum;

@@ -3,6 +3,7 @@
 #include "ByteCountReading.h"
 #include "CommandLine.h"
 #include "FileNamePattern.h"
+#include "OptionValues.h"
 #include "ReceiveTexts.h"
 #include "ReleaseFraming.h"
 #include "ToolTexts.h"
@@ -31,13 +32,6 @@ constexpr std::array<option, 11> LongOptions{{
 
 // A year: longer than any wait needs, and far from overflowing a deadline.
 constexpr int64_t MostSeconds = 366 * 24 * 3600;
-
-std::optional<int> SpeedIndexFromText(const std::string& text)
-{
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return SpeedIndexOf(static_cast<uint32_t>(std::stoul(text)));
-}
 
 std::optional<std::chrono::seconds> SecondsFromText(const std::string& text)
 {
@@ -70,16 +64,20 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     ReceptionSettings& settings = reading.options.settings;
     switch (code) {
     case ReleaseOption: {
-        const std::optional<ProtocolVariant> variant = VariantNumbered(value);
+        const std::optional<ProtocolVariant> variant = ReadRelease(value);
         if (!variant)
             return ToolText::UnknownRelease(value);
         settings.variant = *variant;
         reading.releaseGiven = true;
         return {};
     }
-    case PortOption:
-        settings.portName = value;
-        return value.empty() ? ReceiveText::EmptyPort() : std::string();
+    case PortOption: {
+        const std::optional<std::string> port = ReadPortName(value);
+        if (!port)
+            return ReceiveText::EmptyPort();
+        settings.portName = *port;
+        return {};
+    }
     case CountOption: {
         // The byte-count dialog's own reading, so that a count typed there
         // and here is read the same way.
@@ -93,16 +91,20 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
         return {};
     }
     case SpeedOption: {
-        const std::optional<int> speedIndex = SpeedIndexFromText(value);
-        if (!speedIndex)
+        const std::optional<uint32_t> speed = ReadLineSpeed(value);
+        if (!speed)
             return ToolText::BadSpeed(value);
-        settings.speedIndex = *speedIndex;
+        settings.lineSpeed = *speed;
         reading.speedText = value;
         return {};
     }
-    case InterfaceOption:
-        settings.interfaceName = value;
-        return IsInterfaceName(value) ? std::string() : ToolText::BadInterface(value);
+    case InterfaceOption: {
+        const std::optional<LineInterface> lineInterface = ReadInterface(value);
+        if (!lineInterface)
+            return ToolText::BadInterface(value);
+        settings.lineInterface = *lineInterface;
+        return {};
+    }
     case WaitTimeoutOption:
         reading.options.waitTimeout = SecondsFromText(value);
         return reading.options.waitTimeout ? std::string() : ReceiveText::BadSeconds("--wait-timeout", value);
@@ -130,9 +132,9 @@ std::string CheckCombination(Reading& reading, int fileCount)
     if (!framing.countFollows && !reading.countGiven)
         return ReceiveText::MissingCount(framing.number);
     if (framing.fixedSpeed != 0) {
-        if (!reading.speedText.empty() && LineSpeedAt(settings.speedIndex) != framing.fixedSpeed)
+        if (!reading.speedText.empty() && settings.lineSpeed != framing.fixedSpeed)
             return ReceiveText::FixedSpeed(framing.number, framing.fixedSpeed, reading.speedText);
-        settings.speedIndex = *SpeedIndexOf(framing.fixedSpeed);
+        settings.lineSpeed = framing.fixedSpeed;
     }
     const bool repeat = !options.repeatPattern.empty();
     if (repeat && fileCount > 0)

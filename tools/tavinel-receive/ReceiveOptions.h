@@ -10,7 +10,6 @@
 // What one run of tavinel-receive is asked to do: the settings a reception
 // takes, as the window would hold them, and how to run it unattended.
 struct ReceiveOptions {
-    ReceiveOptions() { settings.portName = "COM2"; }
 
     // With the window's defaults; destinationPath is FILE, empty with --repeat.
     ReceptionSettings settings;

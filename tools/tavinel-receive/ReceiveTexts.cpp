@@ -1,5 +1,6 @@
 #include "ReceiveTexts.h"
 
+#include "OptionValues.h"
 #include "ToolTexts.h"
 
 #include <cerrno>
@@ -70,8 +71,8 @@ std::string Usage()
         "  --port PORT          COM1..COM4 through the receiver's port map, or a\n"
         "                       device path such as /dev/ttyUSB0 (default: COM2)\n"
         "  --count N            for 1.7 and 1.6: the bytes to expect, 0 to 1048576\n"
-        "  --speed BPS          115200 (the default), 57600, 38400, 19200, 9600 or\n"
-        "                       4800; release 1.6 always runs at 38400\n"
+        "  --speed BPS          " + SpeedList() + "\n"
+        "                       (default 115200); release 1.6 always runs at 38400\n"
         "  --interface I        FXI (RTS/CTS handshaking, the default) or \"SB 87\"\n"
         "  --wait-timeout S     give up when no sender has started after S seconds\n"
         "  --stall-timeout S    end a file whose line stayed silent for S seconds\n"

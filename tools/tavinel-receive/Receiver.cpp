@@ -1,6 +1,7 @@
 #include "Receiver.h"
 
 #include "CommandLineHost.h"
+#include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "FileNamePattern.h"
 #include "PortName.h"
@@ -32,49 +33,51 @@ enum class Ending { Complete, Stopped, WaitTimedOut, Stalled, LineLost, WriteFai
 
 struct FileResult {
     Ending ending;
-    int error = 0;
+    ReceptionResult reception;
     int signal = 0;
     // Why the port or the file did not open, or why a write failed.
     std::string reason = {};
 };
 
-// Failures that go away by themselves: an adapter plugged back, a simulator
-// started, a program that probed the port letting it go.
-bool PortMayComeBack(int error)
+Ending StopEnding(CommandLineHost::StopReason reason)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENODEV:
-    case ENXIO:
-    case EIO:
-    case EBUSY:
-    case EWOULDBLOCK:
-        return true;
-    default:
-        return false;
+    switch (reason) {
+    case CommandLineHost::StopReason::WaitTimeout: return Ending::WaitTimedOut;
+    case CommandLineHost::StopReason::StallTimeout: return Ending::Stalled;
+    case CommandLineHost::StopReason::None:
+    case CommandLineHost::StopReason::Signal: break;
     }
+    return Ending::Stopped;
 }
 
-FileResult EndingOf(const CommandLineHost& host)
+FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& host)
 {
-    const std::string& status = host.Status();
-    if (status == ReceptionText::PortError)
-        return {.ending = Ending::PortFailed, .error = host.PortError(), .reason = host.FailureReason()};
-    if (status == ReceptionText::FileCreationError)
-        return {.ending = Ending::FileNotCreated, .reason = host.FailureReason()};
-    if (!host.FileError().empty())
-        return {.ending = Ending::WriteFailed, .reason = host.FileError()};
-    if (status == ReceptionText::ReadError)
-        return {.ending = Ending::LineLost};
-    switch (host.Stopped()) {
-    case CommandLineHost::StopReason::None: break;
-    case CommandLineHost::StopReason::Signal:
-        return {.ending = Ending::Stopped, .signal = host.StopSignal()};
-    case CommandLineHost::StopReason::WaitTimeout: return {.ending = Ending::WaitTimedOut};
-    case CommandLineHost::StopReason::StallTimeout: return {.ending = Ending::Stalled};
+    FileResult result{.ending = Ending::Complete, .reception = reception};
+    switch (reception.ending) {
+    case ReceptionEnding::Complete:
+        break;
+    case ReceptionEnding::Stopped:
+        result.ending = StopEnding(host.Stopped());
+        result.signal = host.StopSignal();
+        break;
+    case ReceptionEnding::ReadFailed:
+        result.ending = Ending::LineLost;
+        break;
+    case ReceptionEnding::PortNotOpened:
+        result.ending = Ending::PortFailed;
+        result.reason = FailureReason(*reception.failure);
+        break;
+    case ReceptionEnding::FileNotCreated:
+        result.ending = Ending::FileNotCreated;
+        result.reason = FailureReason(*reception.failure);
+        break;
+    case ReceptionEnding::WriteFailed:
+    case ReceptionEnding::FileCheckFailed:
+        result.ending = Ending::WriteFailed;
+        result.reason = FileErrorMessage(*reception.failure);
+        break;
     }
-    return {.ending = Ending::Complete};
+    return result;
 }
 
 int ExitCodeOf(Ending ending)
@@ -128,7 +131,7 @@ public:
             if (result.ending == Ending::PortFailed) {
                 GiveBackUnusedFile(*file);
                 number = tried;
-                if (!PortMayComeBack(result.error)) {
+                if (!PortMayComeBack(result.reception.failure->kind)) {
                     Report(file->path, result, false);
                     return ReceiveFailed;
                 }
@@ -140,7 +143,7 @@ public:
             waitingSaid = false;
             Report(file->path, result, false);
             // A name that got no byte is no file of the sender's.
-            if (result.ending != Ending::Complete && !lastHost.anythingReceived)
+            if (result.ending != Ending::Complete && !result.reception.anythingReceived)
                 GiveBackUnusedFile(*file);
             if (!GoesOn(result.ending))
                 return ExitCodeOf(result.ending);
@@ -161,10 +164,9 @@ private:
         ReceptionSettings settings = options.settings;
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
-        RunReception(host, settings);
-        lastHost = HostFacts{host.AnythingReceived(), host.ExpectedCount(), host.Seconds(),
-                             host.DataSha256()};
-        return EndingOf(host);
+        const ReceptionResult reception = RunReception(host, settings);
+        lastHost = HostFacts{host.Seconds(), host.DataSha256()};
+        return EndingOf(reception, host);
     }
 
     // Says how the file ended and what it holds.
@@ -204,13 +206,15 @@ private:
         struct stat info{};
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return;
-        const uint64_t bytes = static_cast<uint64_t>(info.st_size);
-        if (!lastHost.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
+        const ReceptionResult& reception = result.reception;
+        const uint64_t bytes = reception.bytesWritten;
+        if (!reception.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
             out << ReceiveText::NothingReceived(path, keepEmpty) << std::endl;
             return;
         }
-        const bool complete = lastHost.expected >= 0 && bytes == static_cast<uint64_t>(lastHost.expected);
-        out << ReceiveText::Outcome(path, complete, bytes, lastHost.expected, lastHost.seconds)
+        const int64_t expected = reception.expectedCount ? int64_t{*reception.expectedCount} : -1;
+        const bool complete = result.ending == Ending::Complete;
+        out << ReceiveText::Outcome(path, complete, bytes, expected, lastHost.seconds)
             << std::endl;
         out << ReceiveText::Digest(lastHost.digest) << std::endl;
     }
@@ -236,10 +240,10 @@ private:
     {
         for (;;) {
             struct stat info{};
-            const std::string& port = options.settings.portName;
-            if (stat(ResolvePortName(port).c_str(), &info) == 0)
+            const PortRoute route = RouteOf(options.settings.portName);
+            if (stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
-            SayWaitingOnce(PortFailureReason({.portName = port, .error = errno}));
+            SayWaitingOnce(FailureReason(ClassifyPortFailure({.route = route, .error = errno})));
             if (const std::optional<int> ended = Pause(deadline))
                 return ended;
         }
@@ -279,8 +283,6 @@ private:
     }
 
     struct HostFacts {
-        bool anythingReceived = false;
-        int64_t expected = -1;
         double seconds = 0;
         std::string digest;
     };

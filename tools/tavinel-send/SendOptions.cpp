@@ -1,5 +1,7 @@
 #include "SendOptions.h"
 
+#include "OptionValues.h"
+
 #include "CommandLine.h"
 #include "PortName.h"
 #include "ReceptionSettings.h"
@@ -29,14 +31,6 @@ constexpr std::array<option, 10> LongOptions{{
     {nullptr, 0, nullptr, 0},
 }};
 
-std::optional<uint32_t> SpeedFromText(const std::string& text)
-{
-    for (uint32_t speed : LineSpeeds)
-        if (text == std::to_string(speed))
-            return speed;
-    return std::nullopt;
-}
-
 ParsedArguments Refuse(const std::string& error)
 {
     ParsedArguments parsed;
@@ -57,30 +51,38 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     SendOptions& options = reading.options;
     switch (code) {
     case ReleaseOption: {
-        const std::optional<ProtocolVariant> release = VariantNumbered(value);
+        const std::optional<ProtocolVariant> release = ReadRelease(value);
         if (!release)
             return ToolText::UnknownRelease(value);
         options.release = *release;
         reading.releaseGiven = true;
         return {};
     }
-    case PortOption:
-        options.port = ComNameAsWritten(value);
-        return value.empty() ? SenderText::EmptyPort() : std::string();
+    case PortOption: {
+        const std::optional<std::string> port = ReadPortName(value);
+        if (!port)
+            return SenderText::EmptyPort();
+        options.port = *port;
+        return {};
+    }
     case VirtualOption:
         options.virtualCom = ComNameAsWritten(value);
         return IsComName(options.virtualCom) ? std::string() : SenderText::BadVirtualName(value);
     case SpeedOption: {
-        const std::optional<uint32_t> speed = SpeedFromText(value);
+        const std::optional<uint32_t> speed = ReadLineSpeed(value);
         if (!speed)
             return ToolText::BadSpeed(value);
         options.speed = *speed;
         reading.speedGiven = true;
         return {};
     }
-    case InterfaceOption:
-        options.interfaceName = value;
-        return IsInterfaceName(value) ? std::string() : ToolText::BadInterface(value);
+    case InterfaceOption: {
+        const std::optional<LineInterface> lineInterface = ReadInterface(value);
+        if (!lineInterface)
+            return ToolText::BadInterface(value);
+        options.lineInterface = *lineInterface;
+        return {};
+    }
     case AllowLargeOption:
         options.allowLarge = true;
         return {};

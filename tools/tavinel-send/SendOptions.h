@@ -14,7 +14,7 @@ struct SendOptions {
     // COM1..COM4 pointed at a new pseudo-terminal; empty when sending on a port.
     std::string virtualCom;
     uint32_t speed = 0;
-    std::string interfaceName{InterfaceName::Fxi};
+    LineInterface lineInterface = LineInterface::Fxi;
     std::string file;
     bool allowLarge = false;
     bool force = false;

@@ -67,14 +67,16 @@ private:
 
     int SendOnPort()
     {
-        const std::string resolved = ResolvePortName(options.port);
+        SendingLine line;
+        const bool opened =
+            line.OpenPort(options.port, options.speed, std::string(InterfaceNameOf(options.lineInterface)));
+        const std::string& resolved = line.Route().openedPath;
         const std::string label =
             resolved == options.port ? options.port : options.port + " (" + resolved + ")";
+        if (!opened)
+            return Fail(SenderText::PortFailure(label, line.PortFailure()));
         if (MakesANewPseudoTerminal(resolved))
             return Fail(SenderText::NewPseudoTerminal(label));
-        SendingLine line;
-        if (!line.OpenPort(options.port, options.speed, options.interfaceName))
-            return Fail(SenderText::PortFailure(label, line.Error()));
         AnnounceTransfer(label);
         const TransferResult result = Send(line);
         if (result.outcome != SendingLine::Outcome::Done || result.fileFailed)

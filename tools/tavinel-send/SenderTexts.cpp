@@ -1,5 +1,6 @@
 #include "SenderTexts.h"
 
+#include "OptionValues.h"
 #include "ToolTexts.h"
 #include "ReceptionSettings.h"
 #include "Translation.h"
@@ -55,7 +56,7 @@ namespace SenderText {
 
 std::string Usage()
 {
-    return Tr(
+    return Fill(Tr(
         "Usage: tavinel-send --release 1.8|1.7|1.6 --port PORT [OPTIONS] FILE\n"
         "  or:  tavinel-send --release 1.8|1.7|1.6 --virtual COMn [OPTIONS] FILE\n"
         "\n"
@@ -71,7 +72,7 @@ std::string Usage()
         "                   COM1..COM4 resolved through the receiver's port map\n"
         "  --virtual COMn   no hardware: point the receiver's COMn at a new\n"
         "                   pseudo-terminal, wait for the receiver, send, clean up\n"
-        "  --speed BPS      115200, 57600, 38400, 19200, 9600 or 4800\n"
+        "  --speed BPS      %1\n"
         "                   (default: 38400 for 1.6, 115200 otherwise)\n"
         "  --interface I    FXI (RTS/CTS handshaking, the default) or \"SB 87\" (none)\n"
         "  --allow-large    send a 1.7 or 1.6 file over 1048576 bytes, the most the\n"
@@ -89,7 +90,8 @@ std::string Usage()
         "  Without hardware, to a receiver on this machine listening on COM2:\n"
         "    tavinel-send --release 1.7 --virtual COM2 notes.txt\n"
         "\n"
-        "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n");
+        "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n"),
+        {SpeedList()});
 }
 
 std::string EmptyPort()
@@ -151,25 +153,22 @@ std::string OverCount32(const std::string& path, uint64_t size)
                 {Quoted(path), std::to_string(size)});
 }
 
-std::string PortFailure(const std::string& port, int error)
+std::string PortFailure(const std::string& port, const ReceptionFailure& failure)
 {
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
+    switch (failure.kind) {
+    case FailureKind::PortAbsent:
+    case FailureKind::PortVanished:
         return Fill(Tr("no such port: %1"), {port});
-    case EBUSY:
-    case EWOULDBLOCK:
+    case FailureKind::PortBusy:
         return Fill(Tr("%1 is busy: another program (a receiver, a terminal program) has it open"), {port});
-    case EACCES:
-    case EPERM:
+    case FailureKind::PortAccessRefused:
         return Fill(Tr("permission to open %1 refused. Add yourself to the dialout group:"
                        " sudo usermod -aG dialout $USER, then log in again"),
                     {port});
-    case ENOTTY:
+    case FailureKind::PortNotSerial:
         return Fill(Tr("%1 is not a serial port"), {port});
     default:
-        return Fill(Tr("cannot open %1: %2"), {port, Reason(error)});
+        return Fill(Tr("cannot open %1: %2"), {port, Reason(failure.error)});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceptionResult.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,7 +28,7 @@ std::string NotARegularFile(const std::string& path);
 std::string FileReadFailed(const std::string& path, int error);
 std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release);
 std::string OverCount32(const std::string& path, uint64_t size);
-std::string PortFailure(const std::string& port, int error);
+std::string PortFailure(const std::string& port, const ReceptionFailure& failure);
 std::string NewPseudoTerminal(const std::string& port);
 std::string SendFailed(const std::string& port, int error);
 std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total);

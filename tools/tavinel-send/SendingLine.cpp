@@ -1,6 +1,7 @@
 #include "SendingLine.h"
 
 #include "DescriptorIo.h"
+#include "FailureClassification.h"
 #include "StopSignal.h"
 
 #include <cerrno>
@@ -19,11 +20,9 @@ constexpr int CheckIntervalMs = 50;
 bool SendingLine::OpenPort(const std::string& portName, uint32_t speed,
                            const std::string& interfaceName)
 {
-    errno = 0;
     if (port.Open(portName, speed, interfaceName, PortUse::Send))
         return true;
-    // Only a speed no port offers fails without a system call.
-    error = errno != 0 ? errno : EINVAL;
+    portFailure = ClassifyPortFailure(port.OpenFailure());
     port.Close();
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReceptionResult.h"
 #include "SerialLink.h"
 #include "VirtualLine.h"
 
@@ -14,9 +15,12 @@ class SendingLine {
 public:
     enum class Outcome { Done, Stopped, ReceiverLeft, Failed };
 
-    // False with the reason in Error(), an errno value. A port that fails
-    // is closed again, with its settings as they were.
+    // False with the reason in PortFailure(). A port that fails is closed
+    // again, with its settings as they were.
     bool OpenPort(const std::string& portName, uint32_t speed, const std::string& interfaceName);
+    const ReceptionFailure& PortFailure() const { return portFailure; }
+    // Where the port's name led.
+    const PortRoute& Route() const { return port.Route(); }
     bool OpenVirtual();
     const std::string& SlavePath() const { return slavePath; }
     int Error() const { return error; }
@@ -50,4 +54,5 @@ private:
     bool isVirtual = false;
     std::string slavePath;
     int error = 0;
+    ReceptionFailure portFailure;
 };
