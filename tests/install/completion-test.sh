@@ -50,6 +50,8 @@ check 'FXI SB\ 87' 2 tavinel-send --interface ""
 check "--virtual --version" 1 tavinel-send --v
 check "--speed --stall-timeout" 3 tavinel-receive --release 1.8 --s
 check "" 2 tavinel-receive --count ""
+check "--overwrite" 1 tavinel-receive --o
+check "" 2 tavinel-receive --expect-sha256 ""
 check "list map unmap show" 1 tavinel-port ""
 check "COM1 COM2 COM3 COM4" 2 tavinel-port unmap ""
 check "" 2 tavinel-port show ""

@@ -12,7 +12,7 @@ tools_dir=$2
 programs=(tavinel tavinel-send tavinel-port tavinel-receive)
 tools=(tavinel-send tavinel-port tavinel-receive)
 order=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES
-       TROUBLESHOOTING NOTES "SEE ALSO")
+       NOTES TROUBLESHOOTING "SEE ALSO")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

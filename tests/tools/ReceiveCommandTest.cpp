@@ -93,7 +93,7 @@ TEST_F(ReceiveCommandTest, ReceivesEachReleaseFromTheSenderSimulator)
         EXPECT_TRUE(Contains(received.output, destination + ": " + std::to_string(c.size) + " bytes in "))
             << received.output;
         EXPECT_TRUE(Contains(received.output, "complete.\nSHA-256 of the data: " + DigestOf(data))) << received.output;
-        EXPECT_TRUE(Contains(received.errors, "Termine\n")) << received.errors;
+        EXPECT_TRUE(Contains(received.errors, "Finished\n")) << received.errors;
     }
 }
 
@@ -133,11 +133,11 @@ TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
         const std::string destination = folder.Path(std::string("stopped-") + sigabbrev_np(signal));
         ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "4096", "--port",
                                                line.SlavePath(), destination}, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees... (Version 1.7)").empty())
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the data... (Version 1.7)").empty())
             << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(2048);
         ASSERT_TRUE(line.Send(Framed("1.7", data)));
-        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty())
+        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/4096 bytes received").empty())
             << receiver.Errors();
         ASSERT_TRUE(WaitForFileSize(destination, data.size())) << receiver.Errors();
 
@@ -164,7 +164,7 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
     };
     const TimeoutCase cases[] = {
         {"--wait-timeout", 0, "no sender started within 1 s (--wait-timeout)",
-         ": nothing received, the file is empty."},
+         ": nothing received; no file kept."},
         {"--stall-timeout", 100, "the line fell silent for 1 s (--stall-timeout)",
          ": 100 of 1000 bytes in "},
     };
@@ -175,7 +175,7 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
         const std::string destination = folder.Path(std::string("timed") + c.option);
         ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "1000", c.option, "1",
                                                "--port", line.SlavePath(), destination}, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees...").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the data...").empty()) << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(c.sentBytes);
         if (c.sentBytes != 0) {
             ASSERT_TRUE(line.Send(Framed("1.7", data)));
@@ -184,7 +184,11 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
         EXPECT_EQ(receiver.Wait(), 4);
         EXPECT_TRUE(Contains(receiver.Errors(), c.error)) << receiver.Errors();
         EXPECT_TRUE(Contains(receiver.Output(), destination + c.summary)) << receiver.Output();
-        EXPECT_EQ(ReadWholeFile(destination), data);
+        // A file that got no byte is taken away again.
+        EXPECT_EQ(fs::exists(destination), c.sentBytes != 0);
+        if (c.sentBytes != 0) {
+            EXPECT_EQ(ReadWholeFile(destination), data);
+        }
     }
 }
 
@@ -235,7 +239,7 @@ TEST_F(ReceiveCommandTest, RepeatWaitsForABusyPortUntilTheWaitTimeout)
                                                         "--wait-timeout", "2", "--repeat",
                                                         folder.Path("busy-{n}.bin")});
     EXPECT_EQ(waited.exitCode, 4);
-    EXPECT_TRUE(Contains(waited.errors, "est occupe par un autre programme")) << waited.errors;
+    EXPECT_TRUE(Contains(waited.errors, "is in use by another program")) << waited.errors;
     const size_t said = waited.errors.find("Trying again every second.");
     ASSERT_NE(said, std::string::npos) << waited.errors;
     EXPECT_EQ(waited.errors.find("Trying again every second.", said + 1), std::string::npos) << waited.errors;
@@ -258,10 +262,10 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
         else
             arguments.push_back(destination);
         ToolProcess receiver(ReceiverProgram, arguments, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(2048);
         ASSERT_TRUE(line.Send(Framed18(5000, data)));
-        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/5000 Octets Recus").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/5000 bytes received").empty()) << receiver.Errors();
 
         line.HangUp();
         ASSERT_FALSE(receiver.WaitForLine("SHA-256 of the data: " + DigestOf(data)).empty()) << receiver.Errors();
@@ -270,7 +274,7 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
             receiver.Signal(SIGTERM);
         }
         EXPECT_EQ(receiver.Wait(), repeat ? 3 : 1);
-        EXPECT_TRUE(Contains(receiver.Errors(), "Erreur de reception\ntavinel-receive: the port went away"))
+        EXPECT_TRUE(Contains(receiver.Errors(), "Reception error\ntavinel-receive: the port went away"))
             << receiver.Errors();
         EXPECT_TRUE(Contains(receiver.Output(), destination + ": 2048 of 5000 bytes in ")) << receiver.Output();
         EXPECT_EQ(ReadWholeFile(destination), data);
@@ -290,10 +294,10 @@ TEST_F(ReceiveCommandTest, AFullDiskEndsTheRunKeepingWhatWasWritten)
         const char* error;
     };
     const FullCase cases[] = {
-        {"full disk", "/dev/full", false, 0, "Disque plein lors de l'accès à /dev/full."},
-        {"size limit", folder.Path("limited"), false, 1000, "Taille maximale de fichier dépassée"},
+        {"full disk", "/dev/full", false, 0, "Disk full while writing /dev/full."},
+        {"size limit", folder.Path("limited"), false, 1000, "File size limit exceeded"},
         {"size limit, repeat", folder.Path("limited-1.bin"), true, 1000,
-         "Taille maximale de fichier dépassée"},
+         "File size limit exceeded"},
     };
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,9 +310,9 @@ TEST_F(ReceiveCommandTest, AFullDiskEndsTheRunKeepingWhatWasWritten)
         if (c.repeat)
             arguments.insert(arguments.end(), {"--repeat", folder.Path("limited-{n}.bin")});
         else
-            arguments.push_back(c.destination);
+            arguments.insert(arguments.end(), {"--overwrite", c.destination});
         ToolProcess receiver(ReceiverProgram, arguments, setup);
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
         ASSERT_TRUE(line.Send(Framed18(data)));
 
         EXPECT_EQ(receiver.Wait(), 1);
@@ -332,13 +336,13 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
                                               folder.Path("journal")}, {});
         ASSERT_TRUE(line.Send(Framed18(data)));
         EXPECT_EQ(journal.Wait(), 0) << journal.Errors();
-        std::string expected = "Ouverture du port de communication...\n"
-                               "Attente de la communication... (Version 1.8)\n"
-                               "Reception de la taille du fichier...\n"
-                               "Reception des donnees...\n";
+        std::string expected = "Opening the port...\n"
+                               "Waiting for the sender... (Version 1.8)\n"
+                               "Receiving the file size...\n"
+                               "Receiving the data...\n";
         for (int step = 2; step <= 20; step += 2)
-            expected += "Reception: " + std::to_string(step * 1024) + "/20480 Octets Recus\n";
-        expected += "Termine\n";
+            expected += "Reception: " + std::to_string(step * 1024) + "/20480 bytes received\n";
+        expected += "Finished\n";
         EXPECT_EQ(journal.Errors(), expected);
     }
     {
@@ -353,9 +357,9 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
         EXPECT_EQ(shown.Wait(), 0);
         const std::vector<unsigned char> bytes = terminal.EchoedBack();
         const std::string drawn(bytes.begin(), bytes.end());
-        EXPECT_TRUE(Contains(drawn, "Reception des donnees...\n\r1024/20480 bytes")) << drawn;
-        EXPECT_FALSE(Contains(drawn, "Octets Recus")) << drawn;
-        EXPECT_TRUE(Contains(drawn, "\rTermine\n")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "Receiving the data...\n\r1024/20480 bytes")) << drawn;
+        EXPECT_FALSE(Contains(drawn, "bytes received")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "\rFinished\n")) << drawn;
     }
 }
 

@@ -86,6 +86,7 @@ class Line:
 def table(tools, scratch, line):
     send = os.path.join(tools, "tavinel-send")
     port = os.path.join(tools, "tavinel-port")
+    receive = os.path.join(tools, "tavinel-receive")
     data = os.path.join(scratch, "data.bin")
     with open(data, "wb") as file:
         file.write(bytes(range(256)))
@@ -108,6 +109,17 @@ def table(tools, scratch, line):
         ("send, an unplugged adapter", [send, "--release", "1.8", "--port", "com3", data], {}),
         ("send, /dev/ptmx", [send, "--release", "1.8", "--port", "/dev/ptmx", data], {}),
         ("send, a whole file", [send, "--release", "1.7", "--port", line.path, data], {}),
+        ("receive --help", [receive, "--help"], {}),
+        ("receive, unknown option", [receive, "--frob"], {}),
+        ("receive, a time-out over a year", [receive, "--release", "1.8", "--wait-timeout", "2147483648", data], {}),
+        ("receive, an existing file", [receive, "--release", "1.8", "--port", "/dev/null", data], {}),
+        ("receive, an absent port",
+         [receive, "--release", "1.8", "--port", "/dev/ttyUSB99", os.path.join(scratch, "absent.bin")], {}),
+        ("receive, an unplugged adapter, waited for",
+         [receive, "--release", "1.8", "--port", "COM3", "--wait-timeout", "1", os.path.join(scratch, "w.bin")], {}),
+        ("receive, no sender",
+         [receive, "--release", "1.7", "--count", "10", "--port", line.path, "--wait-timeout", "1",
+          os.path.join(scratch, "none.bin")], {}),
         ("port --help", [port, "--help"], {}),
         ("port, unknown command", [port, "frob"], {}),
         ("port list, no device", [port, "list"], empty_machine),

@@ -4,6 +4,7 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 #include "ToolTexts.h"
+#include "Translation.h"
 
 #include <csignal>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    Translation::Start();
     const ParsedReceiveArguments parsed = ParseReceiveArguments({argv + 1, argv + argc});
     switch (parsed.action) {
     case ParsedReceiveArguments::Action::ShowHelp:
