@@ -43,7 +43,7 @@ TEST(ReceiveOptionsTest, ReadsTheCommandLineWithTheWindowsDefaults)
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const ParsedReceiveArguments parsed = ParseReceiveArguments(c.arguments);
-        ASSERT_EQ(parsed.action, Action::Receive) << parsed.error;
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
         const ReceiveOptions& options = parsed.options;
         EXPECT_EQ(options.settings.variant, c.variant);
         EXPECT_EQ(options.settings.portName, c.port);
@@ -58,7 +58,7 @@ TEST(ReceiveOptionsTest, ReadsTheCommandLineWithTheWindowsDefaults)
 
     const ParsedReceiveArguments timed = ParseReceiveArguments(
         {"--release", "1.8", "--wait-timeout", "30", "--stall-timeout", "5", "x"});
-    ASSERT_EQ(timed.action, Action::Receive) << timed.error;
+    ASSERT_EQ(timed.action, Action::Run) << timed.error;
     EXPECT_EQ(timed.options.waitTimeout, std::chrono::seconds(30));
     EXPECT_EQ(timed.options.stallTimeout, std::chrono::seconds(5));
 }

@@ -47,7 +47,7 @@ TEST(ParseSendArguments, ReadsEveryValidFormWithItsDefaults)
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ParsedArguments parsed = ParseSendArguments(c.arguments);
-        ASSERT_EQ(parsed.action, Action::Send) << parsed.error;
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
         const SendOptions& options = parsed.options;
         EXPECT_EQ(options.release, c.release);
         EXPECT_EQ(options.port, c.port);

@@ -1,5 +1,6 @@
 #include "PortCommand.h"
 
+#include "CommandLine.h"
 #include "DeviceAccess.h"
 #include "PortName.h"
 #include "PortMapEntryLink.h"
@@ -8,7 +9,9 @@
 #include "ToolTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <getopt.h>
 #include <map>
 #include <sys/stat.h>
 
@@ -31,24 +34,12 @@ public:
     {
     }
 
-    int Run(const std::vector<std::string>& arguments)
+    ExitStatus Run(const std::vector<std::string>& words)
     {
-        for (const std::string& word : arguments) {
-            if (word == "-h" || word == "--help") {
-                out << PortText::Usage();
-                return ExitSuccess;
-            }
-            if (word == "--version") {
-                out << ToolText::Version(PortText::Program);
-                return ExitSuccess;
-            }
-            if (word.size() > 1 && word[0] == '-')
-                return Refuse(ToolText::UnknownOption(word));
-        }
-        if (arguments.empty())
+        if (words.empty())
             return Refuse(PortText::NoCommand());
-        const std::string& command = arguments[0];
-        std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        const std::string& command = words[0];
+        std::vector<std::string> rest(words.begin() + 1, words.end());
         if (!rest.empty())
             rest[0] = ComNameAsWritten(rest[0]);
         if (command == "list")
@@ -69,16 +60,16 @@ public:
     }
 
 private:
-    int Refuse(const std::string& message)
+    ExitStatus Refuse(const std::string& message)
     {
         err << ToolText::Refusal(PortText::Program, message);
-        return ExitUsage;
+        return ExitStatus::Usage;
     }
 
-    int Fail(const std::string& message)
+    ExitStatus Fail(const std::string& message)
     {
         err << ToolText::Error(PortText::Program, message) << '\n';
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     // The routes of COM1..COM4, grouped by what they lead to.
@@ -104,7 +95,7 @@ private:
         return labels;
     }
 
-    int List()
+    ExitStatus List()
     {
         const SerialDevices devices = ListSerialDevices(system);
         std::map<std::string, std::vector<PortRoute>> routes = RoutesByDevice();
@@ -124,7 +115,7 @@ private:
             out << PortText::NoDevice() << '\n';
         if (!devices.withoutUart.empty())
             out << PortText::WithoutUart(devices.withoutUart) << '\n';
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
     // Map entries leading elsewhere than to a serial device: pseudo-terminals,
@@ -144,7 +135,7 @@ private:
         }
     }
 
-    int Show()
+    ExitStatus Show()
     {
         for (const char* com : ComNames) {
             const PortRoute route = RoutePort(com, system);
@@ -152,10 +143,10 @@ private:
             out << PortText::RouteLine(route, route.present ? ProductName(route.openedPath, system) : "", noUart)
                 << '\n';
         }
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
-    int Map(const std::string& com, const std::string& device)
+    ExitStatus Map(const std::string& com, const std::string& device)
     {
         std::error_code ignored;
         const std::string given = fs::absolute(device, ignored).lexically_normal().string();
@@ -185,10 +176,10 @@ private:
         const DeviceAccess access = CheckDeviceAccess(target);
         if (!access.mayOpen)
             out << PortText::AccessWarning(access) << '\n';
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
-    int Unmap(const std::string& com)
+    ExitStatus Unmap(const std::string& com)
     {
         const std::string entry = PortMapEntryPath(com);
         const std::string builtIn = BuiltInPortPath(com, system);
@@ -196,14 +187,14 @@ private:
         const fs::file_status existing = fs::symlink_status(entry, failure);
         if (!fs::exists(existing)) {
             out << PortText::NotMappedBefore(com, builtIn) << '\n';
-            return ExitSuccess;
+            return ExitStatus::Success;
         }
         if (!fs::is_symlink(existing))
             return Fail(PortText::EntryNotALink(entry));
         if (!fs::remove(entry, failure))
             return Fail(PortText::EntryFailure(entry, failure.message()));
         out << PortText::Unmapped(com, builtIn) << '\n';
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
     const SystemPaths& system;
@@ -216,5 +207,17 @@ private:
 int RunPortCommand(const std::vector<std::string>& arguments, const SystemPaths& system,
                    std::ostream& out, std::ostream& err)
 {
-    return PortCommand(system, out, err).Run(arguments);
+    constexpr std::array<option, 3> longOptions{{
+        {"help", no_argument, nullptr, HelpOption},
+        {"version", no_argument, nullptr, VersionOption},
+        {nullptr, 0, nullptr, 0},
+    }};
+    const CommandLineReading reading = ReadCommandLine(arguments, longOptions.data(),
+                                                       [](int, const std::string&) { return std::string(); });
+    const CommandAction action = !reading.error.empty() ? CommandAction::UsageError
+        : reading.helpAsked                             ? CommandAction::ShowHelp
+        : reading.versionAsked                          ? CommandAction::ShowVersion
+                                                        : CommandAction::Run;
+    return RunTool(PortText::Program, PortText::Usage(), action, reading.error,
+                   [&] { return PortCommand(system, out, err).Run(reading.operands); }, out, err);
 }

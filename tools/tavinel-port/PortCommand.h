@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "PortName.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-enum ExitCode { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
 
 // Runs one tavinel-port command line (without the program's name) on the
 // machine whose device folders `system` names; returns the exit status.

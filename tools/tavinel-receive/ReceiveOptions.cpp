@@ -201,7 +201,7 @@ ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arg
     const std::string error = CheckCombination(reading, fileCount);
     if (!error.empty())
         return Refuse(error);
-    parsed.action = ParsedReceiveArguments::Action::Receive;
+    parsed.action = ParsedReceiveArguments::Action::Run;
     parsed.options = reading.options;
     if (fileCount == 1)
         parsed.options.settings.destinationPath = words.operands[0];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "ReceptionSettings.h"
 
 #include <chrono>
@@ -28,7 +30,7 @@ struct ReceiveOptions {
 inline constexpr int64_t MostTimeoutSeconds = 366 * 24 * 3600;
 
 struct ParsedReceiveArguments {
-    enum class Action { Receive, ShowHelp, ShowVersion, UsageError };
+    using Action = CommandAction;
     Action action = Action::UsageError;
     ReceiveOptions options;
     // Why the command line is refused, for Action::UsageError.

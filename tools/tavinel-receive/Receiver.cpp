@@ -96,14 +96,14 @@ const char* EndingName(Ending ending)
     return "";
 }
 
-int ExitCodeOf(Ending ending, bool digestMatches)
+ExitStatus ExitCodeOf(Ending ending, bool digestMatches)
 {
     switch (ending) {
-    case Ending::Complete: return digestMatches ? ReceiveComplete : ReceiveDigestMismatch;
-    case Ending::Stopped: return ReceiveStopped;
+    case Ending::Complete: return digestMatches ? ExitStatus::Success : ExitStatus::DigestMismatch;
+    case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
-    case Ending::Stalled: return ReceiveTimedOut;
-    default: return ReceiveFailed;
+    case Ending::Stalled: return ExitStatus::TimedOut;
+    default: return ExitStatus::Failure;
     }
 }
 
@@ -118,7 +118,7 @@ public:
     // FILE is made only where no file is, unless --overwrite, and taken away
     // again if no byte came; with --wait-timeout an absent or busy port is
     // waited for as --repeat waits for it.
-    int ReceiveOne()
+    ExitStatus ReceiveOne()
     {
         const std::string& path = options.settings.destinationPath;
         std::optional<ReservedFile> reserved;
@@ -126,7 +126,7 @@ public:
             reserved = ReserveFile(path);
             if (!reserved) {
                 Fail(errno == EEXIST ? ReceiveText::FileExists(path) : ReceiveText::NoName(path, errno));
-                return ReceiveFailed;
+                return ExitStatus::Failure;
             }
         }
         const std::optional<Clock::time_point> deadline = WaitDeadline();
@@ -134,7 +134,7 @@ public:
         while (options.waitTimeout && result.ending == Ending::PortFailed
                && PortMayComeBack(result.reception.failure->kind)) {
             SayWaitingOnce(result.reason);
-            if (const std::optional<int> ended = Pause(deadline)) {
+            if (const std::optional<ExitStatus> ended = Pause(deadline)) {
                 if (reserved)
                     GiveBackUnusedFile(*reserved);
                 return *ended;
@@ -148,16 +148,16 @@ public:
         return ExitCodeOf(result.ending, DigestMatches(result));
     }
 
-    int ReceiveMany()
+    ExitStatus ReceiveMany()
     {
         if (!FolderWritable())
-            return ReceiveFailed;
+            return ExitStatus::Failure;
         uint64_t number = 1;
         // Each file's wait for its sender starts when the one before ended,
         // and goes on through every try of an absent or busy port.
         std::optional<Clock::time_point> deadline = WaitDeadline();
         for (;;) {
-            if (const std::optional<int> ended = WaitForPort(deadline))
+            if (const std::optional<ExitStatus> ended = WaitForPort(deadline))
                 return *ended;
             const uint64_t tried = number;
             const std::optional<ReservedFile> file = ReserveNextFile(options.repeatPattern, number,
@@ -166,7 +166,7 @@ public:
                 Fail(ReceiveText::NoName(ExpandFileNamePattern(options.repeatPattern, number,
                                                                std::time(nullptr)),
                                          errno));
-                return ReceiveFailed;
+                return ExitStatus::Failure;
             }
             const FileResult result = ReceiveFile(file->path, deadline);
             if (result.ending == Ending::PortFailed) {
@@ -174,10 +174,10 @@ public:
                 number = tried;
                 if (!PortMayComeBack(result.reception.failure->kind)) {
                     Report(file->path, result, false);
-                    return ReceiveFailed;
+                    return ExitStatus::Failure;
                 }
                 SayWaitingOnce(result.reason);
-                if (const std::optional<int> ended = Pause(deadline))
+                if (const std::optional<ExitStatus> ended = Pause(deadline))
                     return *ended;
                 continue;
             }
@@ -304,7 +304,7 @@ private:
     }
 
     // Waits while the port's device is missing; an exit code if the wait ended the run.
-    std::optional<int> WaitForPort(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> WaitForPort(std::optional<Clock::time_point> deadline)
     {
         for (;;) {
             struct stat info{};
@@ -312,7 +312,7 @@ private:
             if (stat(route.openedPath.c_str(), &info) == 0)
                 return std::nullopt;
             SayWaitingOnce(ToolFailureReason(ClassifyPortFailure({.route = route, .error = errno})));
-            if (const std::optional<int> ended = Pause(deadline))
+            if (const std::optional<ExitStatus> ended = Pause(deadline))
                 return ended;
         }
     }
@@ -327,7 +327,7 @@ private:
 
     // A second's pause before the port is tried again; an exit code if a
     // stop signal or the wait's time-out came first.
-    std::optional<int> Pause(std::optional<Clock::time_point> deadline)
+    std::optional<ExitStatus> Pause(std::optional<Clock::time_point> deadline)
     {
         auto pause = PortRetryInterval;
         if (deadline) {
@@ -336,11 +336,11 @@ private:
         }
         if (const int signal = signals.WaitFor(static_cast<int>(pause.count()))) {
             Fail(ReceiveText::StoppedBy(signal));
-            return ReceiveStopped;
+            return ExitStatus::Stopped;
         }
         if (deadline && Clock::now() >= *deadline) {
             Fail(ReceiveText::NoSender(options.waitTimeout->count()));
-            return ReceiveTimedOut;
+            return ExitStatus::TimedOut;
         }
         return std::nullopt;
     }
@@ -365,7 +365,7 @@ private:
 
 } // namespace
 
-int RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
+ExitStatus RunReceiver(const ReceiveOptions& options, StopSignals& signals, std::ostream& out,
                 StatusDisplay& display)
 {
     ReceiverRun run(options, signals, out, display);

@@ -129,7 +129,7 @@ ParsedArguments ParseSendArguments(const std::vector<std::string>& arguments)
     const std::string error = CheckCombination(reading, fileCount);
     if (!error.empty())
         return Refuse(error);
-    parsed.action = ParsedArguments::Action::Send;
+    parsed.action = ParsedArguments::Action::Run;
     parsed.options = reading.options;
     parsed.options.file = words.operands[0];
     if (!reading.speedGiven)

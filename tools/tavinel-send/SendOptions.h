@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolMain.h"
+
 #include "ReleaseFraming.h"
 
 #include <cstdint>
@@ -21,7 +23,7 @@ struct SendOptions {
 };
 
 struct ParsedArguments {
-    enum class Action { Send, ShowHelp, ShowVersion, UsageError };
+    using Action = CommandAction;
     Action action = Action::UsageError;
     SendOptions options;
     // Why the command line is refused, for Action::UsageError.

@@ -36,10 +36,10 @@ public:
     {
     }
 
-    int Run()
+    ExitStatus Run()
     {
         if (!OpenFile())
-            return ExitFailure;
+            return ExitStatus::Failure;
         AnnounceLongTransfer();
         return options.virtualCom.empty() ? SendOnPort() : SendOnVirtualLine();
     }
@@ -65,7 +65,7 @@ private:
         return false;
     }
 
-    int SendOnPort()
+    ExitStatus SendOnPort()
     {
         SendingLine line;
         const bool opened =
@@ -84,7 +84,7 @@ private:
         return ReportSuccess(result);
     }
 
-    int SendOnVirtualLine()
+    ExitStatus SendOnVirtualLine()
     {
         const std::string& com = options.virtualCom;
         SendingLine line;
@@ -111,7 +111,7 @@ private:
         return SendToReceiver(line, entry);
     }
 
-    int SendToReceiver(SendingLine& line, PortMapEntry& entry)
+    ExitStatus SendToReceiver(SendingLine& line, PortMapEntry& entry)
     {
         const std::string& com = options.virtualCom;
         Say(SenderText::WaitingForReceiver(com));
@@ -142,7 +142,7 @@ private:
     // A closed line is no proof of a full reception: a receiver that expects
     // fewer bytes closes the line with the rest still queued in it. Only a
     // line found empty afterwards is a success.
-    int CheckEveryByteTaken(SendingLine& line, const TransferResult& result, const std::string& com)
+    ExitStatus CheckEveryByteTaken(SendingLine& line, const TransferResult& result, const std::string& com)
     {
         const int64_t unread = line.TakeUnread();
         if (unread < 0)
@@ -192,14 +192,14 @@ private:
         return result;
     }
 
-    int ReportSuccess(const TransferResult& result)
+    ExitStatus ReportSuccess(const TransferResult& result)
     {
         Say(SenderText::Sent(result.total));
         Say(SenderText::DataDigest(result.dataDigest));
-        return ExitSuccess;
+        return ExitStatus::Success;
     }
 
-    int ReportFailure(const SendingLine& line, const TransferResult& result, const std::string& label)
+    ExitStatus ReportFailure(const SendingLine& line, const TransferResult& result, const std::string& label)
     {
         if (result.fileFailed)
             return Fail(SenderText::FileReadFailed(options.file, file.Error()));
@@ -213,7 +213,7 @@ private:
         case SendingLine::Outcome::Failed:
             return Fail(SenderText::SendFailed(label, line.Error()));
         }
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     void Say(const std::string& text)
@@ -221,10 +221,10 @@ private:
         out << text << std::endl;
     }
 
-    int Fail(const std::string& message)
+    ExitStatus Fail(const std::string& message)
     {
         err << ToolText::Error(SenderText::Program, message) << std::endl;
-        return ExitFailure;
+        return ExitStatus::Failure;
     }
 
     const SendOptions& options;
@@ -235,7 +235,7 @@ private:
 
 } // namespace
 
-int RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
+ExitStatus RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
 {
     return SenderRun(options, out, err).Run();
 }
