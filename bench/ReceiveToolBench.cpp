@@ -34,8 +34,9 @@ pid_t StartReceiver(const std::string& portPath, const std::string& destination)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Every run receives into the same file.
     std::vector<std::string> words{TAVINEL_RECEIVE_PATH, "--release", "1.8", "--port", portPath,
-                                   destination};
+                                   "--overwrite", destination};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
