@@ -134,8 +134,8 @@ for program in tavinel "${tools[@]}"; do
     grep -qE "^ +$program - " "$scratch/page.txt" || fail "the man page of $program has no NAME line"
 done
 for tool in "${tools[@]}"; do
-    "$root/usr/bin/$tool" --help | grep -q "^Usage: $tool" || fail "$tool --help"
-    actual=$("$root/usr/bin/$tool" --version | head -n1)
+    LC_ALL=C "$root/usr/bin/$tool" --help | grep -q "^Usage: $tool" || fail "$tool --help"
+    actual=$(LC_ALL=C "$root/usr/bin/$tool" --version | head -n1)
     [[ $actual == "$tool (Tavinel Receiver) $version" ]] || fail "$tool --version prints '$actual'"
 done
 
