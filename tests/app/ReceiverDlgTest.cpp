@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -405,6 +406,50 @@ private slots:
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Erreur de reception"));
         QVERIFY(receiver.SettingsEnabled());
+    }
+
+    // What the status line, its reason and any box say for each ending, as
+    // the window has always said it.
+    void eachEndingShowsItsOwnTexts()
+    {
+        const struct {
+            const char* name;
+            ReceptionEnding ending;
+            std::optional<ReceptionFailure> failure;
+            QString status;
+            QString reason;
+            QString box;
+        } cases[] = {
+            {"complete", ReceptionEnding::Complete, {}, "Termine", "", ""},
+            {"stopped", ReceptionEnding::Stopped, {}, "Termine", "", ""},
+            {"read failed", ReceptionEnding::ReadFailed, ReceptionFailure{.kind = FailureKind::LineLost},
+             "Erreur de reception", "", ""},
+            {"port not opened", ReceptionEnding::PortNotOpened,
+             ReceptionFailure{.kind = FailureKind::PortNotSerial, .route = {.comName = "COM2", .target = "/tmp/x"}},
+             "Erreur d'ouverture du port de communication", "COM2 (/tmp/x) n'est pas un port serie.", ""},
+            {"file not created", ReceptionEnding::FileNotCreated,
+             ReceptionFailure{.kind = FailureKind::NoDestination}, "Erreur de creation du fichier",
+             "Aucun fichier de destination n'est indique.", ""},
+            {"write failed", ReceptionEnding::WriteFailed,
+             ReceptionFailure{.kind = FailureKind::DiskFull, .path = "/tmp/r.bin"}, "Reception des donnees...", "",
+             "Disque plein lors de l'accès à /tmp/r.bin."},
+            {"file check failed", ReceptionEnding::FileCheckFailed,
+             ReceptionFailure{.kind = FailureKind::DestinationReplaced, .path = "/tmp/r.bin"},
+             "Reception des donnees...", "",
+             "Le fichier /tmp/r.bin a été supprimé ou remplacé pendant la réception."},
+        };
+        for (const auto& c : cases) {
+            ObservedReceiver receiver;
+            receiver.PortOpening();
+            receiver.DataAwaited(10);
+            AnsweredMessage answered;
+            if (!c.box.isEmpty())
+                AnswerNextMessage(&answered);
+            receiver.Ended({.ending = c.ending, .failure = c.failure});
+            QVERIFY2(QTest::qWaitFor([&] { return receiver.StatusText() == c.status; }), c.name);
+            QVERIFY2(receiver.Item(Status)->toolTip() == c.reason, c.name);
+            QVERIFY2(answered.text == c.box, c.name);
+        }
     }
 };
 

@@ -103,7 +103,7 @@ public:
             const Reception& reception = receptions[i];
             SCOPED_TRACE("reception " + std::to_string(i + 1) + ": " + reception.transfer.Describe());
             EXPECT_TRUE(reception.reset);
-            EXPECT_EQ(reception.ending, ReceptionText::Finished);
+            EXPECT_EQ(reception.ending, "Termine");
         }
         ExpectControlsAsTheStateTableSays();
     }
@@ -236,7 +236,7 @@ private:
 
     void OnStatus(const std::string& text)
     {
-        if (text == ReceptionText::OpeningPort)
+        if (text == "Ouverture du port de communication...")
             BeginReception();
         else if (endingPending) {
             receptions.back().ending = text;

@@ -108,7 +108,11 @@ public:
         ASSERT_NE(reset, host.events.end());
         EXPECT_NE(std::find(reset, host.events.end(), "status:" + host.status), host.events.end())
             << "the last status was shown before the reset";
-        EXPECT_EQ(host.status, ExpectedStatus());
+        ASSERT_TRUE(host.result);
+        const std::vector<ReceptionEnding> allowed = AllowedEndings();
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), host.result->ending), allowed.end())
+            << "ended as " << static_cast<int>(host.result->ending);
+        EXPECT_EQ(host.result->bytesWritten, file.size());
     }
 
     // A Stop may come after bytes were taken off the line but before their
@@ -154,20 +158,23 @@ private:
     // and every data byte is in the file.
     bool Completed() const
     {
-        const std::vector<std::string> statuses = host.Statuses();
-        const bool dataStageReached = std::find(statuses.begin(), statuses.end(),
-                                                ReceptionText::ReceivingData) != statuses.end();
+        const std::vector<std::string> ranges = host.EventsOf("range:");
+        const bool dataStageReached = ranges.size() == 2;
         return dataStageReached && file.size() == scenario.transfer.count;
     }
 
-    // A stop ends as finished, a hang-up as a read error, unless every data
+    // A stop ends as stopped, a hang-up as a read error, unless every data
     // byte had arrived first. Bytes written just before a hang-up may be
     // dropped by the line, so a hang-up may end as an error whatever was sent.
-    std::string ExpectedStatus() const
+    // A Stop seen at the last progress step, once every byte is written,
+    // ends the reception as stopped with the whole file.
+    std::vector<ReceptionEnding> AllowedEndings() const
     {
-        if (scenario.ending != Ending::HangUp || Completed())
-            return ReceptionText::Finished;
-        return ReceptionText::ReadError;
+        if (Completed())
+            return {ReceptionEnding::Complete, ReceptionEnding::Stopped};
+        if (scenario.ending == Ending::HangUp)
+            return {ReceptionEnding::ReadFailed};
+        return {ReceptionEnding::Stopped};
     }
 
     const Scenario& scenario;

@@ -25,6 +25,7 @@ enum class Tamper { Delete, Replace, Truncate, Append };
 struct TamperCase {
     const char* name;
     Tamper tamper;
+    FailureKind kind;
     const char* messageEnd;
     friend void PrintTo(const TamperCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -33,12 +34,12 @@ const char* const GoneOrReplaced = " a été supprimé ou remplacé pendant la r
 const char* const Changed = " a été modifié par un autre programme pendant la réception.";
 
 const TamperCase Tampering[] = {
-    {"Deleted", Tamper::Delete, GoneOrReplaced},
-    {"ReplacedByAnotherFile", Tamper::Replace, GoneOrReplaced},
+    {"Deleted", Tamper::Delete, FailureKind::DestinationReplaced, GoneOrReplaced},
+    {"ReplacedByAnotherFile", Tamper::Replace, FailureKind::DestinationReplaced, GoneOrReplaced},
     // Bytes written after a truncation land at its new end, so the file
     // ends up short of the data instead of holding zeros where data was.
-    {"Truncated", Tamper::Truncate, Changed},
-    {"WrittenInto", Tamper::Append, Changed},
+    {"Truncated", Tamper::Truncate, FailureKind::DestinationAltered, Changed},
+    {"WrittenInto", Tamper::Append, FailureKind::DestinationAltered, Changed},
 };
 
 void Apply(Tamper tamper, const std::string& path)
@@ -89,9 +90,13 @@ TEST_P(Tampered, EndsAsAFileError)
         }
     };
 
-    RunReception(host, host.settings);
+    const ReceptionResult result = RunReception(host, host.settings);
 
     ASSERT_TRUE(tampered);
+    EXPECT_EQ(result.ending, ReceptionEnding::FileCheckFailed);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, c.kind);
+    EXPECT_EQ(result.bytesWritten, 4096u);
     EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Le fichier " + path + c.messageEnd});
     EXPECT_EQ(host.status, ProgressStatus(4096, 4096));
     EXPECT_EQ(host.resets, 1);
@@ -274,7 +279,7 @@ TEST_P(WrittenData, IsWhatTheFileHolds)
             second.Start(Bytes(data.begin() + 2048, data.end()));
         }
         if (c.ends == Ends::StoppedWithBytesTaken && h.running
-            && h.status.rfind(ReceptionText::ProgressPrefix, 0) == 0 && host.HeldData() > 0) {
+            && IsProgressStatus(h.status) && host.HeldData() > 0) {
             heldAtStop = host.HeldData();
             h.running = false;
         }

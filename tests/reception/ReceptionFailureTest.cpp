@@ -71,6 +71,7 @@ struct Holds {
 struct SetUpCase {
     const char* name;
     std::function<void(ReceptionRig&, Holds&)> setUp;
+    FailureKind kind;
     // The reason shown beside the status text.
     const char* reason;
     friend void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }
@@ -86,43 +87,45 @@ const SetUpCase PortCases[] = {
      [](ReceptionRig& rig, Holds& holds) {
          holds.holder.emplace(rig.line.SlavePath());
          ASSERT_TRUE(holds.holder->Locked());
-     },
+     }, FailureKind::PortBusy,
      "COM2 ($line) est occupe par un autre programme."},
     {"HeldByATerminalProgram",
      [](ReceptionRig& rig, Holds& holds) {
          holds.otherProcess.emplace(rig.line.SlavePath(), "minicom");
          ASSERT_TRUE(holds.otherProcess->Holding());
-     },
+     }, FailureKind::PortBusy,
      "COM2 ($line) est occupe par un autre programme : minicom (pid $pid)."},
     {"HeldByAnotherReceiver",
      [](ReceptionRig& rig, Holds& holds) {
          holds.otherProcess.emplace(rig.line.SlavePath(), "tavinel", HoldingProcess::Lock::Yes);
          ASSERT_TRUE(holds.otherProcess->Holding());
-     },
+     }, FailureKind::PortBusy,
      "COM2 ($line) est occupe par un autre programme : tavinel (pid $pid)."},
     {"MappedToAMissingDevice",
      [](ReceptionRig& rig, Holds&) {
          rig.portMap.Point("COM3", rig.folder.Path("unplugged-adapter"));
          rig.host.settings.portName = "COM3";
-     },
+     }, FailureKind::PortAbsent,
      "COM3 ($folder/unplugged-adapter) est absent."},
     {"MappedToAnUnpluggedAdapter",
      [](ReceptionRig& rig, Holds&) {
          ASSERT_FALSE(std::filesystem::exists(UnpluggedAdapter));
          rig.portMap.Point("COM3", UnpluggedAdapter);
          rig.host.settings.portName = "COM3";
-     },
+     }, FailureKind::PortAbsent,
      "COM3 (/dev/serial/by-id/usb-Tavinel_Test_Unplugged-if00-port0) est absent : l'adaptateur est-il branche ?"},
     {"MissingDevicePath",
      [](ReceptionRig& rig, Holds&) { rig.host.settings.portName = rig.folder.Path("ttyUSB9"); },
+     FailureKind::PortAbsent,
      "$folder/ttyUSB9 est absent."},
     {"MappedToARegularFile",
      [](ReceptionRig& rig, Holds&) {
          WriteWholeFile(rig.folder.Path("notes.txt"), {'a', 'b'});
          rig.portMap.Point("COM2", rig.folder.Path("notes.txt"));
-     },
+     }, FailureKind::PortNotSerial,
      "COM2 ($folder/notes.txt) n'est pas un port serie."},
     {"MappedToAFolder", [](ReceptionRig& rig, Holds&) { rig.portMap.Point("COM2", rig.folder.Path("")); },
+     FailureKind::PortNotSerial,
      "COM2 ($folder/) n'est pas un port serie."},
 };
 
@@ -136,8 +139,12 @@ TEST_P(PortNotOpened, ShowsTheOpeningErrorAndItsReasonAndCreatesNoFile)
         return;
     const size_t descriptorsBefore = OpenDescriptorCount();
 
-    RunReception(host, host.settings);
+    const ReceptionResult result = RunReception(host, host.settings);
 
+    EXPECT_EQ(result.ending, ReceptionEnding::PortNotOpened);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, GetParam().kind);
+    EXPECT_EQ(result.bytesWritten, 0u);
     const std::string reason = Filled(GetParam().reason, {
         {"$folder/", folder.Path("")},
         {"$line", line.SlavePath()},
@@ -166,31 +173,33 @@ const SetUpCase FileCases[] = {
     {"MissingFolder",
      [](ReceptionRig& rig, Holds&) {
          rig.host.settings.destinationPath = rig.folder.Path("no-such-folder/deeper/received.bin");
-     },
+     }, FailureKind::FolderMissing,
      "$folder/no-such-folder/deeper/received.bin : le dossier $folder/no-such-folder n'existe pas."},
     {"EmptyPath", [](ReceptionRig& rig, Holds&) { rig.host.settings.destinationPath = ""; },
+     FailureKind::NoDestination,
      "Aucun fichier de destination n'est indique."},
     {"IsAFolder", [](ReceptionRig& rig, Holds&) { rig.host.settings.destinationPath = rig.folder.Path(""); },
+     FailureKind::DestinationIsFolder,
      "$folder/ est un dossier."},
     {"LockedByAnotherProgram",
      [](ReceptionRig& rig, Holds& holds) {
          WriteWholeFile(rig.host.settings.destinationPath, Earlier);
          holds.holder.emplace(rig.host.settings.destinationPath);
          ASSERT_TRUE(holds.holder->Locked());
-     },
+     }, FailureKind::DestinationBusy,
      "$folder/received.bin est utilise par un autre programme."},
     {"LockedByAnotherReceiver",
      [](ReceptionRig& rig, Holds& holds) {
          WriteWholeFile(rig.host.settings.destinationPath, Earlier);
          holds.otherProcess.emplace(rig.host.settings.destinationPath, "tavinel", HoldingProcess::Lock::Yes);
          ASSERT_TRUE(holds.otherProcess->Holding());
-     },
+     }, FailureKind::DestinationBusy,
      "$folder/received.bin est utilise par un autre programme : tavinel (pid $pid)."},
     {"PipeWithNoReader",
      [](ReceptionRig& rig, Holds&) {
          rig.host.settings.destinationPath = rig.folder.Path("pipe");
          ASSERT_EQ(mkfifo(rig.host.settings.destinationPath.c_str(), 0600), 0);
-     },
+     }, FailureKind::PipeWithoutReader,
      "$folder/pipe est un tube nomme sans lecteur."},
 };
 
@@ -208,8 +217,12 @@ TEST_P(FileNotCreated, EndsBeforeAwaitingAnythingAndLeavesTheFileAlone)
     line.Send(sent);
     const size_t descriptorsBefore = OpenDescriptorCount();
 
-    RunReception(host, host.settings);
+    const ReceptionResult result = RunReception(host, host.settings);
 
+    EXPECT_EQ(result.ending, ReceptionEnding::FileNotCreated);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, GetParam().kind);
+    EXPECT_FALSE(result.anythingReceived);
     EXPECT_EQ(host.Statuses(), (std::vector<std::string>{
                                    "Ouverture du port de communication...",
                                    "Erreur de creation du fichier",
@@ -321,6 +334,10 @@ TEST(FullDisk, ReportsTheFileErrorThenResets)
         rig.Receive(Joined({0x00}, PatternBytes(2000)));
 
         EXPECT_EQ(rig.host.fileErrors, std::vector<std::string>{message});
+        ASSERT_TRUE(rig.host.result);
+        EXPECT_EQ(rig.host.result->ending, ReceptionEnding::WriteFailed);
+        EXPECT_EQ(rig.host.result->failure->kind, FailureKind::DiskFull);
+        EXPECT_EQ(rig.host.result->bytesWritten, 0u);
         EXPECT_TRUE(releasedDuringMessage);
         EXPECT_EQ(rig.host.resets, 1);
         EXPECT_LT(Position(rig.host.events, "fileError:" + message),
@@ -344,6 +361,11 @@ TEST_F(Reception, WriteFailingMidDataKeepsWhatWasWritten)
 
     EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Taille maximale de fichier dépassée lors de "
                                                         "l'accès à " + host.settings.destinationPath + "."});
+    ASSERT_TRUE(host.result);
+    EXPECT_EQ(host.result->ending, ReceptionEnding::WriteFailed);
+    EXPECT_EQ(host.result->failure->kind, FailureKind::FileTooLarge);
+    EXPECT_EQ(host.result->bytesWritten, 3000u);
+    EXPECT_EQ(host.result->expectedCount, 8192u);
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.status, ProgressStatus(2048, 8192));
     EXPECT_EQ(host.EventsOf("position:"), (std::vector<std::string>{"0", "0", "1024", "2048"}));

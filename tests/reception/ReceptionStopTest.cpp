@@ -31,7 +31,7 @@ const StopCase Stops[] = {
      [](const RecordingHost& h, uintmax_t) { return IsWaitingForSender(h.status); }, 0},
     {"WhileWaitingForTheCount", ProtocolVariant::Tavinel18, 0, {0xA5, 0x10, 0x27},
      [](const RecordingHost& h, uintmax_t) {
-         return h.status == ReceptionText::ReceivingSize && IsWaitDrain(h);
+         return h.status == "Reception de la taille du fichier..." && IsWaitDrain(h);
      },
      0},
     // While bytes keep coming, the step's drain is where Stop is handled; it
