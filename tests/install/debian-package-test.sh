@@ -146,10 +146,9 @@ if [[ $verdict == lintian ]] && command -v lintian >/dev/null; then
     # the README explains: programs built with _FORTIFY_SOURCE whose every
     # copy has a size known only at run time, so nothing is left to fortify;
     # French words of the window's texts, written without accents, taken for
-    # misspelt English; and a word of tavinel-port's help cut where the
-    # compiler splits the text.
+    # misspelt English.
     findings=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null |
-        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series|anothe another)) ' ||
+        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series)) ' ||
         true)
     [[ -z $findings ]] || fail "lintian --pedantic finds:"$'\n'"$findings"
 fi
