@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr std::array<ReleaseFraming, 3> Table{{
+constexpr ReleaseFraming Table[] = {
     {ProtocolVariant::Tavinel18, "Tavinel 1.8", "1.8", 1, true, ReceptionText::WaitingVersion18, 0},
     {ProtocolVariant::Tavinel17, "Tavinel 1.7", "1.7", 1, false, ReceptionText::WaitingVersion17, 0},
     {ProtocolVariant::Tavinel16, "Tavinel 1.6", "1.6", 2, false, ReceptionText::WaitingVersion16, 38400},
-}};
+};
 
 } // namespace
 
@@ -30,7 +30,7 @@ CountField CountFieldOf(uint32_t count)
     return field;
 }
 
-const std::array<ReleaseFraming, 3>& Releases()
+std::span<const ReleaseFraming> Releases()
 {
     return Table;
 }
@@ -40,7 +40,7 @@ const ReleaseFraming& FramingOf(ProtocolVariant variant)
     for (const ReleaseFraming& release : Table)
         if (release.variant == variant)
             return release;
-    return Table.front();
+    return Table[0];
 }
 
 std::optional<ProtocolVariant> VariantNamed(std::string_view name)

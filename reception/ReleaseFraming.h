@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // How a sender of one release frames its transfer: leading bytes of any
@@ -31,7 +32,7 @@ uint32_t CountFrom(const CountField& field);
 CountField CountFieldOf(uint32_t count);
 
 // Every release, in the window's list order.
-const std::array<ReleaseFraming, 3>& Releases();
+std::span<const ReleaseFraming> Releases();
 const ReleaseFraming& FramingOf(ProtocolVariant variant);
 std::optional<ProtocolVariant> VariantNamed(std::string_view name);
 std::optional<ProtocolVariant> VariantNumbered(std::string_view number);
