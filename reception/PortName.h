@@ -23,13 +23,13 @@ std::string BuiltInPortPath(const std::string& comName, const SystemPaths& syste
 
 // Where a COM name leads now.
 struct PortRoute {
-    std::string comName;
+    std::string comName = {};
     // What is opened: the map entry when there is one, else the built-in port.
-    std::string openedPath;
+    std::string openedPath = {};
     bool mapped = false;
     // The device as the user named it: what the entry points at, or the
     // built-in port.
-    std::string target;
+    std::string target = {};
     // Whether opening would find a device there now.
     bool present = false;
 };

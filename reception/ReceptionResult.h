@@ -65,27 +65,31 @@ struct ReceptionFailure {
     // The failed call's errno; 0 where no call failed (a file found changed).
     int error = 0;
     // For the port: where its name led in this attempt.
-    PortRoute route;
+    PortRoute route = {};
     // For the destination: its full path.
-    std::string path;
+    std::string path = {};
     // Who else has a busy port or file open.
-    std::vector<FileHolder> holders;
+    std::vector<FileHolder> holders = {};
     // For a port refused: the group that would give the right.
-    DeviceAccess access;
+    DeviceAccess access = {};
     // For a missing folder: the deepest one missing.
-    std::string missingFolder;
+    std::string missingFolder = {};
 };
 
 // What one reception did.
 struct ReceptionResult {
     ReceptionEnding ending = ReceptionEnding::Complete;
     // The data byte count: the user's, or the sender's once it has sent it.
-    std::optional<uint32_t> expectedCount;
+    std::optional<uint32_t> expectedCount = {};
     // Data bytes that reached the file.
     uint64_t bytesWritten = 0;
     // Whether any byte came from the sender.
     bool anythingReceived = false;
-    std::optional<ReceptionFailure> failure;
+    std::optional<ReceptionFailure> failure = {};
+    // After a Stop or a lost line: the file found gone, replaced or changed
+    // by another program, or failing to flush. The bytes written are then
+    // not all in the file that the path names.
+    std::optional<ReceptionFailure> fileCheck = {};
 };
 
 inline bool IsComplete(const ReceptionResult& result)

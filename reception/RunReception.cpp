@@ -203,6 +203,9 @@ private:
             outcome = Outcome::WriteFailed;
         if (outcome == Outcome::Complete && !file.Finish())
             outcome = Outcome::FileCheckFailed;
+        // A partial file is worth keeping only if it is still there, whole.
+        if ((outcome == Outcome::Stopped || outcome == Outcome::ReadFailed) && !file.Finish())
+            result.fileCheck = file.Failure();
         switch (outcome) {
         case Outcome::Complete:
             EndAfterReset(ReceptionEnding::Complete);

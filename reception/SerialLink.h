@@ -22,7 +22,7 @@ bool SettingsTook(const termios& wanted, const termios& actual);
 enum class PortOpenStep { Opening, Configuring };
 struct PortOpenFailure {
     // Where the name Open was given (COM1..COM4, or a device path) led.
-    PortRoute route;
+    PortRoute route = {};
     PortOpenStep step = PortOpenStep::Opening;
     // The failed call's errno; EBUSY when another program has the port open.
     int error = 0;
