@@ -26,8 +26,9 @@ inline pid_t StartReceiver(const std::string& portPath, const std::string& desti
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // A bench may receive into the same file again and again.
     std::vector<std::string> words{TAVINEL_RECEIVE_PATH, "--release", "1.8", "--port", portPath,
-                                   destination};
+                                   "--overwrite", destination};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());

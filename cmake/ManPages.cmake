@@ -3,9 +3,10 @@
 # as Debian wants it, and install it into share/man/man1.
 #
 # A command-line tool: help2man writes the page from the tool's own --help and
-# --version (ProjectVersion.cmake gives the version line). Call it after
-# add_executable; INCLUDE names an optional help2man include file for sections
-# that --help has no place for (SEE ALSO, FILES):
+# --version (ProjectVersion.cmake gives the version line), in English whatever
+# the builder's locale. Call it after add_executable; INCLUDE names help2man
+# include files, read in that order, for sections that --help has no place
+# for (EXIT STATUS, FILES, SEE ALSO):
 #
 #     tavinel_add_help2man_page(tavinel-port
 #         NAME "point the receiver's COM names at serial devices"
@@ -30,19 +31,17 @@ function(_tavinel_install_man_page page)
 endfunction()
 
 function(tavinel_add_help2man_page tool)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "NAME;INCLUDE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "NAME" "INCLUDE")
   if(NOT page_NAME)
     message(FATAL_ERROR "tavinel_add_help2man_page(${tool}): NAME is required")
   endif()
-  set(include_option)
-  if(page_INCLUDE)
-    set(include_option --include=${page_INCLUDE})
-  endif()
+  list(TRANSFORM page_INCLUDE PREPEND --include= OUTPUT_VARIABLE include_options)
   set(page ${tool}.1)
   add_custom_command(
     OUTPUT ${TAVINEL_MAN_DIR}/${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVINEL_MAN_DIR}
-    COMMAND ${TAVINEL_HELP2MAN} --no-info --section=1 --name=${page_NAME} ${include_option}
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE=
+            ${TAVINEL_HELP2MAN} --no-info --section=1 --name=${page_NAME} ${include_options}
             --output=${TAVINEL_MAN_DIR}/${page} $<TARGET_FILE:${tool}>
     # -n: no name or time stamp inside, so the same page gives the same bytes.
     COMMAND ${TAVINEL_GZIP} -9nf ${TAVINEL_MAN_DIR}/${page}

@@ -11,16 +11,29 @@ if(NOT newest_entry MATCHES "^tavinel \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "resources/debian/changelog starts with '${newest_entry}'; "
                       "add an entry for ${PROJECT_VERSION} on top")
 endif()
+# The changelog and the README (the user's guide), gzipped as Debian keeps
+# its documents.
 set(changelog_gz ${PROJECT_BINARY_DIR}/debian/changelog.gz)
-add_custom_command(
-    OUTPUT ${changelog_gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/debian
-    COMMAND sh -c "\"$1\" -9nc < \"$2\" > \"$3\"" sh ${TAVINEL_GZIP} ${debian_dir}/changelog ${changelog_gz}
-    DEPENDS ${debian_dir}/changelog
-    VERBATIM)
-add_custom_target(debian_changelog ALL DEPENDS ${changelog_gz})
-install(FILES ${debian_dir}/copyright ${changelog_gz}
+set(readme_gz ${PROJECT_BINARY_DIR}/debian/README.md.gz)
+foreach(pair "${debian_dir}/changelog;${changelog_gz}" "${PROJECT_SOURCE_DIR}/README.md;${readme_gz}")
+  list(GET pair 0 document)
+  list(GET pair 1 document_gz)
+  add_custom_command(
+      OUTPUT ${document_gz}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/debian
+      COMMAND sh -c "\"$1\" -9nc < \"$2\" > \"$3\"" sh ${TAVINEL_GZIP} ${document} ${document_gz}
+      DEPENDS ${document}
+      VERBATIM)
+endforeach()
+add_custom_target(debian_documents ALL DEPENDS ${changelog_gz} ${readme_gz})
+install(FILES ${debian_dir}/copyright ${changelog_gz} ${readme_gz}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavinel)
+
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+            -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+    COMMENT "Removing what cmake --install wrote"
+    VERBATIM)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavinel)

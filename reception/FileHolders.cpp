@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -60,9 +61,23 @@ bool Holds(pid_t pid, const FileIdentity& file)
     return holds;
 }
 
+// /dev/tty, /dev/console and /dev/ptmx (major 5) are no device of their
+// own: each open of /dev/ptmx makes a new pseudo-terminal, and the others
+// lead to the opener's terminal and the console's. Their number is the same
+// in every process that has one open, whatever it holds, so it names no
+// holder of the same device.
+constexpr unsigned AliasDevicesMajor = 5;
+
+bool IsAliasDevice(const FileIdentity& file)
+{
+    return file.device && major(file.where) == AliasDevicesMajor;
+}
+
 std::vector<FileHolder> HoldersOf(const FileIdentity& file)
 {
     std::vector<FileHolder> holders;
+    if (IsAliasDevice(file))
+        return holders;
     DIR* processes = opendir("/proc");
     if (!processes)
         return holders;

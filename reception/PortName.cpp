@@ -2,6 +2,7 @@
 
 #include "ServedLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -76,6 +77,14 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     }
     route.present = route.error == 0 && DeviceThere(route.openedPath);
     return route;
+}
+
+std::string ComNameAsWritten(const std::string& typed)
+{
+    std::string upper = typed;
+    for (char& letter : upper)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return IsComName(upper) ? upper : typed;
 }
 
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system)

@@ -48,3 +48,8 @@ std::string ResolvePortName(const std::string& portName);
 // The first folder on the way to `path` that this user may not search, so
 // that nothing in it can be looked up; empty when there is none.
 std::string UnsearchableFolder(const std::string& path);
+
+// A port name as a user types it: "com3" or "Com3" is "COM3", since COM names
+// are read without regard to case on the system the senders come from; any
+// other name is returned as it is.
+std::string ComNameAsWritten(const std::string& typed);

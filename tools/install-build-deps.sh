@@ -11,6 +11,9 @@ packages=(
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc
+    # the tools' catalogues (msgfmt, xgettext); a French locale and the C
+    # library's French messages for their language tests, which python3 runs
+    gettext locales libc-l10n python3
     # the accessibility tests switch Qt's accessibility on as a screen reader would
     qt6-base-private-dev
     # Qt's own dialogs in French, which the translations tests check

@@ -62,12 +62,20 @@ dpkg -x "$deb" "$root"
 for program in tavinel "${tools[@]}"; do
     [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
 done
-for file in copyright changelog.gz; do
+for file in copyright changelog.gz README.md.gz; do
     [[ -f $root/usr/share/doc/tavinel/$file ]] || fail "usr/share/doc/tavinel/$file missing"
 done
 [[ -f $root/usr/share/applications/$app_id.desktop ]] || fail "desktop entry $app_id.desktop missing"
 # Where systemctl --user finds the drop-folder unit.
 [[ -f "$root/usr/lib/systemd/user/tavinel-receive@.service" ]] || fail "the unit tavinel-receive@.service missing"
+[[ -f $root/usr/share/locale/fr/LC_MESSAGES/tavinel.mo ]] || fail "the tools' French catalogue missing"
+# Where bash-completion looks for a command's completion, by its name.
+for program in tavinel "${tools[@]}"; do
+    completion=$root/usr/share/bash-completion/completions/$program
+    [[ -f $completion ]] || fail "the completion for $program missing"
+    bash --norc --noprofile -c 'source "$1" && complete -p "$2"' bash "$completion" "$program" >/dev/null ||
+        fail "usr/share/bash-completion/completions/$program completes no $program"
+done
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 [[ -f $metainfo ]] || fail "metainfo missing"
 
@@ -94,13 +102,22 @@ screenshot_file=$source_dir/${screenshot#"$homepage"}
 declared=$(sed -n 's|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)".*|\1x\2|p' "$metainfo")
 [[ $(png_size "$screenshot_file") == "$declared" ]] ||
     fail "the screenshot is $(png_size "$screenshot_file"), the metainfo says $declared"
-icon=$(desktop_key Icon)
-for size in 16x16 32x32 48x48 128x128; do
-    png=$root/usr/share/icons/hicolor/$size/apps/$icon.png
-    [[ -f $png ]] || fail "icon $size/apps/$icon.png missing"
-    [[ $(png_size "$png") == "$size" ]] || fail "icon in $size is $(png_size "$png")"
+# The menu entry names the icon by the application id; the program's name
+# finds it too.
+[[ $(desktop_key Icon) == "$app_id" ]] || fail "the desktop entry's icon is $(desktop_key Icon), not $app_id"
+for icon in "$app_id" tavinel; do
+    for size in 16x16 32x32 48x48 128x128; do
+        png=$root/usr/share/icons/hicolor/$size/apps/$icon.png
+        [[ -f $png ]] || fail "icon $size/apps/$icon.png missing"
+        [[ $(png_size "$png") == "$size" ]] || fail "icon in $size is $(png_size "$png")"
+    done
+    [[ -f $root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "scalable icon $icon.svg missing"
 done
-[[ -f $root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "scalable icon $icon.svg missing"
+# Changelog and software-centre data name every program.
+for program in tavinel "${tools[@]}"; do
+    grep -qF "<binary>$program</binary>" "$metainfo" || fail "the metainfo does not provide $program"
+    zgrep -qw -- "$program" "$root/usr/share/doc/tavinel/changelog.gz" || fail "the changelog does not name $program"
+done
 # The metainfo's launchable must name a desktop entry that the tree holds.
 appstreamcli validate-tree --no-net --pedantic --strict "$root"
 
@@ -117,8 +134,8 @@ for program in tavinel "${tools[@]}"; do
     grep -qE "^ +$program - " "$scratch/page.txt" || fail "the man page of $program has no NAME line"
 done
 for tool in "${tools[@]}"; do
-    "$root/usr/bin/$tool" --help | grep -q "^Usage: $tool" || fail "$tool --help"
-    actual=$("$root/usr/bin/$tool" --version | head -n1)
+    LC_ALL=C "$root/usr/bin/$tool" --help | grep -q "^Usage: $tool" || fail "$tool --help"
+    actual=$(LC_ALL=C "$root/usr/bin/$tool" --version | head -n1)
     [[ $actual == "$tool (Tavinel Receiver) $version" ]] || fail "$tool --version prints '$actual'"
 done
 
@@ -129,10 +146,9 @@ if [[ $verdict == lintian ]] && command -v lintian >/dev/null; then
     # the README explains: programs built with _FORTIFY_SOURCE whose every
     # copy has a size known only at run time, so nothing is left to fortify;
     # French words of the window's texts, written without accents, taken for
-    # misspelt English; and a word of tavinel-port's help cut where the
-    # compiler splits the text.
+    # misspelt English.
     findings=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null |
-        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series|anothe another)) ' ||
+        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series)) ' ||
         true)
     [[ -z $findings ]] || fail "lintian --pedantic finds:"$'\n'"$findings"
 fi

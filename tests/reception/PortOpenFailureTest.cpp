@@ -1,6 +1,7 @@
 #include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "FakeMachine.h"
+#include "FileHolders.h"
 #include "HoldingProcess.h"
 #include "PtyPair.h"
 #include "SerialLink.h"
@@ -34,6 +35,23 @@ TEST(PortHeldByAReader, IsRefusedToAReceptionAndSharedWithASender)
 
     CSerialLink sender;
     EXPECT_TRUE(sender.Open(line.SlavePath(), 9600, "FXI", PortUse::Send));
+}
+
+// Every program with a pseudo-terminal of its own (a terminal window, sshd)
+// has /dev/ptmx open, yet none of them holds the new one that opening
+// /dev/ptmx makes.
+TEST(PortHeldByAReader, IsNeverAProgramWithAPseudoTerminalOfItsOwn)
+{
+    HoldingProcess terminal("/dev/ptmx", "xterm");
+    ASSERT_TRUE(terminal.Holding());
+    EXPECT_TRUE(OtherHolders("/dev/ptmx").empty());
+    const ReceptionFailure failure =
+        ClassifyPortFailure({.route = RouteOf("/dev/ptmx"), .step = PortOpenStep::Opening, .error = EBUSY});
+    EXPECT_TRUE(failure.holders.empty());
+    EXPECT_EQ(FailureReason(failure), "/dev/ptmx est occupe par un autre programme.");
+
+    CSerialLink receiver;
+    EXPECT_TRUE(receiver.Open("/dev/ptmx", 9600, "FXI")) << receiver.OpenFailure().error;
 }
 
 struct ReasonCase {

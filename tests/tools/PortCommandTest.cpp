@@ -227,6 +227,15 @@ TEST_F(PortCommand, MapCreatesTheMapFolderWhenMissing)
     EXPECT_EQ(EntryTarget("COM1"), terminal.SlavePath());
 }
 
+// COM names are read without regard to case, as on the senders' system.
+TEST_F(PortCommand, ReadsComNamesInAnyCase)
+{
+    EXPECT_EQ(Run({"map", "com3", terminal.SlavePath()}).exitCode, 0);
+    EXPECT_EQ(EntryTarget("COM3"), terminal.SlavePath());
+    EXPECT_EQ(Run({"unmap", "Com3"}).exitCode, 0);
+    EXPECT_FALSE(fs::is_symlink(portMap.EntryPath("COM3")));
+}
+
 TEST_F(PortCommand, UnmapGivesTheComNameBackToItsBuiltInPort)
 {
     struct UnmapCase {
@@ -270,7 +279,7 @@ TEST_F(PortCommand, RefusesCommandLinesItCannotReadWithUsageStatus)
         {{"show", "COM2"}, "show takes no arguments"},
         {{"map", "COM2"}, "map takes a COM name and a device"},
         {{"map", "COM5", "/dev/null"}, "not 'COM5'"},
-        {{"map", "com2", "/dev/null"}, "not 'com2'"},
+        {{"map", "com5", "/dev/null"}, "not 'com5'"},
         {{"unmap"}, "unmap takes a COM name"},
         {{"unmap", "COM0"}, "not 'COM0'"},
     };

@@ -69,10 +69,10 @@ void StartHalfWay(std::optional<ToolProcess>& receiver, PtyPair& line, const std
                      std::vector<std::string>{"--release", "1.7", "--count", "4096", "--port", line.SlavePath(),
                                               destination},
                      ToolProcess::Setup{});
-    ASSERT_FALSE(receiver->WaitForErrorLine("Attente de l'envoi de donnees... (Version 1.7)").empty())
+    ASSERT_FALSE(receiver->WaitForErrorLine("Waiting for the data... (Version 1.7)").empty())
         << receiver->Errors();
     ASSERT_TRUE(line.Send(Framed("1.7", half)));
-    ASSERT_FALSE(receiver->WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty()) << receiver->Errors();
+    ASSERT_FALSE(receiver->WaitForErrorLine("Reception: 2048/4096 bytes received").empty()) << receiver->Errors();
     ASSERT_TRUE(WaitForFileSize(destination, half.size())) << receiver->Errors();
 }
 
@@ -113,7 +113,7 @@ TEST_F(ReceiveCommandTest, ReceivesEachReleaseFromTheSenderSimulator)
         EXPECT_TRUE(Contains(received.output, destination + ": " + std::to_string(c.size) + " bytes in "))
             << received.output;
         EXPECT_TRUE(Contains(received.output, "complete.\nSHA-256 of the data: " + DigestOf(data))) << received.output;
-        EXPECT_TRUE(Contains(received.errors, "Termine\n")) << received.errors;
+        EXPECT_TRUE(Contains(received.errors, "Finished\n")) << received.errors;
     }
 }
 
@@ -175,14 +175,14 @@ TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
         std::function<void(const std::string&)> tamper;
         const char* warning;
     } cases[] = {
-        {"deleted", [](const std::string& path) { fs::remove(path); }, "supprimé ou remplacé"},
+        {"deleted", [](const std::string& path) { fs::remove(path); }, "was deleted or replaced"},
         {"replaced",
          [](const std::string& path) {
              WriteWholeFile(path + ".new", {'x'});
              fs::rename(path + ".new", path);
          },
-         "supprimé ou remplacé"},
-        {"truncated", [](const std::string& path) { fs::resize_file(path, 10); }, "modifié par un autre programme"},
+         "was deleted or replaced"},
+        {"truncated", [](const std::string& path) { fs::resize_file(path, 10); }, "was changed by another program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +213,7 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
     };
     const TimeoutCase cases[] = {
         {"--wait-timeout", 0, "no sender started within 1 s (--wait-timeout)",
-         ": nothing received, the file is empty."},
+         ": nothing received; no file kept."},
         {"--stall-timeout", 100, "the line fell silent for 1 s (--stall-timeout)",
          ": 100 of 1000 bytes in "},
     };
@@ -224,7 +224,7 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
         const std::string destination = folder.Path(std::string("timed") + c.option);
         ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "1000", c.option, "1",
                                                "--port", line.SlavePath(), destination}, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees...").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the data...").empty()) << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(c.sentBytes);
         if (c.sentBytes != 0) {
             ASSERT_TRUE(line.Send(Framed("1.7", data)));
@@ -233,7 +233,11 @@ TEST_F(ReceiveCommandTest, TheTwoTimeOutsEndTheReceptionKeepingWhatArrived)
         EXPECT_EQ(receiver.Wait(), 4);
         EXPECT_TRUE(Contains(receiver.Errors(), c.error)) << receiver.Errors();
         EXPECT_TRUE(Contains(receiver.Output(), destination + c.summary)) << receiver.Output();
-        EXPECT_EQ(ReadWholeFile(destination), data);
+        // A file that got no byte is taken away again.
+        EXPECT_EQ(fs::exists(destination), c.sentBytes != 0);
+        if (c.sentBytes != 0) {
+            EXPECT_EQ(ReadWholeFile(destination), data);
+        }
     }
 }
 
@@ -284,7 +288,7 @@ TEST_F(ReceiveCommandTest, RepeatWaitsForABusyPortUntilTheWaitTimeout)
                                                         "--wait-timeout", "2", "--repeat",
                                                         folder.Path("busy-{n}.bin")});
     EXPECT_EQ(waited.exitCode, 4);
-    EXPECT_TRUE(Contains(waited.errors, "est occupe par un autre programme")) << waited.errors;
+    EXPECT_TRUE(Contains(waited.errors, "is in use by another program")) << waited.errors;
     const size_t said = waited.errors.find("Trying again every second.");
     ASSERT_NE(said, std::string::npos) << waited.errors;
     EXPECT_EQ(waited.errors.find("Trying again every second.", said + 1), std::string::npos) << waited.errors;
@@ -307,10 +311,10 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
         else
             arguments.push_back(destination);
         ToolProcess receiver(ReceiverProgram, arguments, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(2048);
         ASSERT_TRUE(line.Send(Framed18(5000, data)));
-        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/5000 Octets Recus").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/5000 bytes received").empty()) << receiver.Errors();
 
         line.HangUp();
         ASSERT_FALSE(receiver.WaitForLine("SHA-256 of the data: " + DigestOf(data)).empty()) << receiver.Errors();
@@ -319,7 +323,7 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
             receiver.Signal(SIGTERM);
         }
         EXPECT_EQ(receiver.Wait(), repeat ? 3 : 1);
-        EXPECT_TRUE(Contains(receiver.Errors(), "Erreur de reception\ntavinel-receive: the port went away"))
+        EXPECT_TRUE(Contains(receiver.Errors(), "Reception error\ntavinel-receive: the port went away"))
             << receiver.Errors();
         EXPECT_TRUE(Contains(receiver.Output(), destination + ": 2048 of 5000 bytes in ")) << receiver.Output();
         EXPECT_EQ(ReadWholeFile(destination), data);
@@ -335,7 +339,7 @@ TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
     line.ReleaseReceiverSide();
     const std::string destination = folder.Path("shared");
     ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(), destination}, {});
-    ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+    ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
     const std::vector<unsigned char> data = PatternBytes(5000);
     const std::vector<unsigned char> framed = Framed18(5000, data);
     const size_t firstPart = framed.size() - (data.size() - 2048);
@@ -353,8 +357,8 @@ TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
     ASSERT_TRUE(line.Send(Prefix(rest, 1500)));
 
     EXPECT_EQ(receiver.Wait(), 1);
-    EXPECT_TRUE(Contains(receiver.Errors(), "Erreur de reception\ntavinel-receive: " + line.SlavePath()
-                                                + " a ete ouvert par un autre programme pendant la reception : cat (pid "
+    EXPECT_TRUE(Contains(receiver.Errors(), "Reception error\ntavinel-receive: " + line.SlavePath()
+                                                + " was opened by another program during the reception: cat (pid "
                                                 + std::to_string(reader.Pid()) + ")"))
         << receiver.Errors();
     EXPECT_TRUE(Contains(receiver.Output(), destination + ": ")) << receiver.Output();
@@ -376,10 +380,10 @@ TEST_F(ReceiveCommandTest, AFullDiskEndsTheRunKeepingWhatWasWritten)
         const char* error;
     };
     const FullCase cases[] = {
-        {"full disk", "/dev/full", false, 0, "Disque plein lors de l'accès à /dev/full."},
-        {"size limit", folder.Path("limited"), false, 1000, "Taille maximale de fichier dépassée"},
+        {"full disk", "/dev/full", false, 0, "Disk full while writing /dev/full."},
+        {"size limit", folder.Path("limited"), false, 1000, "File size limit exceeded"},
         {"size limit, repeat", folder.Path("limited-1.bin"), true, 1000,
-         "Taille maximale de fichier dépassée"},
+         "File size limit exceeded"},
     };
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,9 +396,9 @@ TEST_F(ReceiveCommandTest, AFullDiskEndsTheRunKeepingWhatWasWritten)
         if (c.repeat)
             arguments.insert(arguments.end(), {"--repeat", folder.Path("limited-{n}.bin")});
         else
-            arguments.push_back(c.destination);
+            arguments.insert(arguments.end(), {"--overwrite", c.destination});
         ToolProcess receiver(ReceiverProgram, arguments, setup);
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de la communication").empty()) << receiver.Errors();
+        ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
         ASSERT_TRUE(line.Send(Framed18(data)));
 
         EXPECT_EQ(receiver.Wait(), 1);
@@ -418,13 +422,13 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
                                               folder.Path("journal")}, {});
         ASSERT_TRUE(line.Send(Framed18(data)));
         EXPECT_EQ(journal.Wait(), 0) << journal.Errors();
-        std::string expected = "Ouverture du port de communication...\n"
-                               "Attente de la communication... (Version 1.8)\n"
-                               "Reception de la taille du fichier...\n"
-                               "Reception des donnees...\n";
+        std::string expected = "Opening the port...\n"
+                               "Waiting for the sender... (Version 1.8)\n"
+                               "Receiving the file size...\n"
+                               "Receiving the data...\n";
         for (int step = 2; step <= 20; step += 2)
-            expected += "Reception: " + std::to_string(step * 1024) + "/20480 Octets Recus\n";
-        expected += "Termine\n";
+            expected += "Reception: " + std::to_string(step * 1024) + "/20480 bytes received\n";
+        expected += "Finished\n";
         EXPECT_EQ(journal.Errors(), expected);
     }
     {
@@ -439,9 +443,9 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
         EXPECT_EQ(shown.Wait(), 0);
         const std::vector<unsigned char> bytes = terminal.EchoedBack();
         const std::string drawn(bytes.begin(), bytes.end());
-        EXPECT_TRUE(Contains(drawn, "Reception des donnees...\n\r1024/20480 bytes")) << drawn;
-        EXPECT_FALSE(Contains(drawn, "Octets Recus")) << drawn;
-        EXPECT_TRUE(Contains(drawn, "\rTermine\n")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "Receiving the data...\n\r1024/20480 bytes")) << drawn;
+        EXPECT_FALSE(Contains(drawn, "bytes received")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "\rFinished\n")) << drawn;
     }
 }
 

@@ -165,6 +165,10 @@ TEST_F(SenderCommandTest, EachFailureExitsWithOneAndSaysWhat)
          "sudo usermod -aG dialout $USER, then log in again", true},
         {"not a serial port", {"--release", "1.8", "--port", "/dev/null", data},
          "/dev/null is not a serial port"},
+        {"a new pseudo-terminal no receiver has", {"--release", "1.8", "--port", "/dev/ptmx", data},
+         "/dev/ptmx makes a new pseudo-terminal at each open, which no receiver has open"},
+        {"COM name in small letters", {"--release", "1.8", "--port", "com3", data},
+         "no such port: COM3 (" + portMap.EntryPath("COM3") + ")"},
         {"1.7 over the byte-count dialog's limit", {"--release", "1.7", "--port", free, overDialog},
          "1048577 bytes, more than the 1048576"},
         {"1.8 over the 32-bit count", {"--release", "1.8", "--port", free, over32Bits},
@@ -357,8 +361,8 @@ TEST_F(SenderCommandTest, VirtualModeServesTheReceiverThenRemovesTheEntry)
         EXPECT_EQ(host.status, "Termine");
         EXPECT_EQ(ReadWholeFile(host.settings.destinationPath), data);
         EXPECT_FALSE(EntryExists(portMap.EntryPath("COM2")));
-        EXPECT_TRUE(Contains(sender.Output(), std::string("Start tavinel, choose COM2, release ") + c.release
-                                                  + ", a destination file, click Recevoir"));
+        EXPECT_TRUE(Contains(sender.Output(), std::string("Start the receiver on COM2 for a Tavinel ") + c.release
+                                                  + " sender."));
     }
 }
 

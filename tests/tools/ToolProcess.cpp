@@ -19,10 +19,13 @@ std::vector<std::string> ChildEnvironment(const std::string& configHome)
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable)
-        if (configHome.empty() || std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+        if ((configHome.empty() || std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+            && std::strncmp(*variable, "LC_ALL=", 7) != 0)
             variables.emplace_back(*variable);
     if (!configHome.empty())
         variables.push_back("XDG_CONFIG_HOME=" + configHome);
+    // The tools speak the locale's language; the tests read their English.
+    variables.push_back("LC_ALL=C");
     return variables;
 }
 

@@ -5,7 +5,8 @@
 #include <getopt.h>
 
 CommandLineReading ReadCommandLine(const std::vector<std::string>& arguments, const option* longOptions,
-                                   const std::function<std::string(int code, const std::string& value)>& readOption)
+                                   const std::function<std::string(int code, const std::string& value)>& readOption,
+                                   const std::string& shortOptions)
 {
     std::vector<std::string> words{"tool"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -18,8 +19,9 @@ CommandLineReading ReadCommandLine(const std::vector<std::string>& arguments, co
     optind = 0; // 0, not 1: makes glibc start a fresh scan
     opterr = 0;
     const int argc = static_cast<int>(words.size());
+    const std::string letters = ":h" + shortOptions;
     int code;
-    while ((code = getopt_long(argc, argv.data(), ":h", longOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv.data(), letters.c_str(), longOptions, nullptr)) != -1) {
         if (code == ':')
             reading.error = ToolText::MissingValue(argv[optind - 1]);
         else if (code == '?')

@@ -23,8 +23,10 @@ struct CommandLineReading {
 };
 
 // Reads `arguments` (without the program's name) with getopt_long against
-// `longOptions`, "-h" being the only short option, and hands each of the
-// tool's own options, its code and value, to `readOption`, which says why the
-// value is refused or returns an empty string. Stops at the first refusal.
+// `longOptions` and the short options "-h" and `shortOptions` (getopt's
+// letters, whose codes are the letters), and hands each of the tool's own
+// options, its code and value, to `readOption`, which says why the value is
+// refused or returns an empty string. Stops at the first refusal.
 CommandLineReading ReadCommandLine(const std::vector<std::string>& arguments, const option* longOptions,
-                                   const std::function<std::string(int code, const std::string& value)>& readOption);
+                                   const std::function<std::string(int code, const std::string& value)>& readOption,
+                                   const std::string& shortOptions = {});

@@ -1,6 +1,8 @@
 #include "OptionValues.h"
 
+#include "PortName.h"
 #include "ReleaseFraming.h"
+#include "Translation.h"
 
 #include <vector>
 
@@ -29,18 +31,20 @@ std::optional<std::string> ReadPortName(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
-    return text;
+    return ComNameAsWritten(text);
 }
 
 namespace {
 
-// "a, b or c"
+// "a, b or c", in the run's language.
 std::string Listed(const std::vector<std::string>& items)
 {
     std::string list;
-    for (size_t at = 0; at < items.size(); ++at)
-        list += (at == 0 ? "" : at + 1 == items.size() ? " or " : ", ") + items[at];
-    return list;
+    for (size_t at = 0; at + 1 < items.size(); ++at)
+        list += (at == 0 ? "" : ", ") + items[at];
+    if (items.size() < 2)
+        return items.empty() ? list : items.back();
+    return Translation::Fill(Translation::Tr("%1 or %2"), {list, items.back()});
 }
 
 } // namespace

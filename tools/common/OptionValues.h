@@ -15,7 +15,8 @@ std::optional<uint32_t> ReadLineSpeed(const std::string& text);
 std::optional<ProtocolVariant> ReadRelease(const std::string& text);
 // "FXI" or "SB 87", exactly so written.
 std::optional<LineInterface> ReadInterface(const std::string& text);
-// A port: a COM name or a device path; empty is no port.
+// A port: a COM name, in any case ("com3" is "COM3"), or a device path;
+// empty is no port.
 std::optional<std::string> ReadPortName(const std::string& text);
 
 // "115200, 57600, ... or 4800" and "1.8, 1.7 or 1.6", for help texts.

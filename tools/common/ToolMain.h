@@ -17,6 +17,8 @@ enum class ExitStatus : int {
     // A partial file was deleted, replaced or changed by another program
     // while it was received (tavinel-receive).
     FileDamaged = 5,
+    // The data arrived whole, but not with the SHA-256 asked for (tavinel-receive).
+    DigestMismatch = 6,
 };
 
 // What a command line asks for, once read.

@@ -3,6 +3,10 @@
 #include "OptionValues.h"
 
 #include "ProjectVersion.h"
+#include "Translation.h"
+
+using Translation::Fill;
+using Translation::Tr;
 
 #include <cerrno>
 #include <cstring>
@@ -21,7 +25,7 @@ std::string Version(const char* program)
 
 std::string TryHelp(const char* program)
 {
-    return std::string("Try '") + program + " --help'.";
+    return Fill(Tr("Try '%1 --help'."), {program});
 }
 
 std::string Error(const char* program, const std::string& message)
@@ -36,43 +40,45 @@ std::string Refusal(const char* program, const std::string& message)
 
 std::string UnknownOption(const std::string& word)
 {
-    return "unknown option " + Quoted(word);
+    return Fill(Tr("unknown option %1"), {Quoted(word)});
 }
 
 std::string MissingValue(const std::string& word)
 {
-    return "option " + Quoted(word) + " needs a value";
+    return Fill(Tr("option %1 needs a value"), {Quoted(word)});
 }
 
 std::string MissingRelease()
 {
-    return "--release is required: " + ReleaseList();
+    return Fill(Tr("--release is required: %1"), {ReleaseList()});
 }
 
 std::string UnknownRelease(const std::string& value)
 {
-    return "unknown release " + Quoted(value) + ": use " + ReleaseList();
+    return Fill(Tr("unknown release %1: use %2"), {Quoted(value), ReleaseList()});
 }
 
 std::string BadSpeed(const std::string& value)
 {
-    return "unsupported speed " + Quoted(value) + ": use " + SpeedList();
+    return Fill(Tr("unsupported speed %1: use %2"), {Quoted(value), SpeedList()});
 }
 
 std::string BadInterface(const std::string& value)
 {
-    return "unknown interface " + Quoted(value) + ": use FXI or \"SB 87\"";
+    return Fill(Tr("unknown interface %1: use FXI or \"SB 87\""), {Quoted(value)});
 }
 
 std::string RouteFailure(const PortRoute& route)
 {
     if (route.error == ESRCH)
-        return route.comName + " leads to " + route.target + ", a line of a tavinel-send that has ended;"
-            " start it again, or remove the entry: tavinel-port unmap " + route.comName;
-    std::string text = "cannot read the port map entry " + route.openedPath + ": " + std::strerror(route.error);
-    if (const std::string folder = UnsearchableFolder(route.openedPath); !folder.empty())
-        text += "; make " + folder + " readable: chmod u+rwx " + folder;
-    return text;
+        return Fill(Tr("%1 leads to %2, a line of a tavinel-send that has ended; start it again, or remove "
+                       "the entry: tavinel-port unmap %1"),
+                    {route.comName, route.target});
+    const std::string folder = UnsearchableFolder(route.openedPath);
+    if (folder.empty())
+        return Fill(Tr("cannot read the port map entry %1: %2"), {route.openedPath, std::strerror(route.error)});
+    return Fill(Tr("cannot read the port map entry %1: %2; make %3 readable: chmod u+rwx %3"),
+                {route.openedPath, std::strerror(route.error), folder});
 }
 
 } // namespace ToolText

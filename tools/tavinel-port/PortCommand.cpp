@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DeviceAccess.h"
+#include "PortName.h"
 #include "PortMapEntryLink.h"
 #include "PortTexts.h"
 #include "SerialDevices.h"
@@ -64,7 +65,9 @@ public:
         if (words.empty())
             return Refuse(PortText::NoCommand());
         const std::string& command = words[0];
-        const std::vector<std::string> rest(words.begin() + 1, words.end());
+        std::vector<std::string> rest(words.begin() + 1, words.end());
+        if (!rest.empty())
+            rest[0] = ComNameAsWritten(rest[0]);
         if (command == "list")
             return rest.empty() ? List() : Refuse(PortText::WrongArgumentCount(command));
         if (command == "show")

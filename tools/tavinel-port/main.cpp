@@ -1,4 +1,5 @@
 #include "PortCommand.h"
+#include "Translation.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -22,5 +23,6 @@ SystemPaths SystemPathsFromEnvironment()
 
 int main(int argc, char** argv)
 {
+    Translation::Start();
     return RunPortCommand({argv + 1, argv + argc}, SystemPathsFromEnvironment(), std::cout, std::cerr);
 }

@@ -3,7 +3,6 @@
 #include "LineIntake.h"
 #include "ReceiveTexts.h"
 #include "ReleaseFraming.h"
-#include "ReceptionTexts.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
@@ -33,13 +32,13 @@ void CommandLineHost::PortOpening()
 
 void CommandLineHost::SenderAwaited(const ReleaseFraming& release)
 {
-    ShowLine(release.waitingText);
+    ShowLine(ReceiveText::Waiting(release));
 }
 
 void CommandLineHost::CountAwaited()
 {
     NoteInput(Clock::now());
-    ShowLine(ReceptionText::ReceivingSize);
+    ShowLine(ReceiveText::ReceivingSize());
 }
 
 // The count a 1.8 sender sent shows in the progress line and the summary.
@@ -48,7 +47,7 @@ void CommandLineHost::CountReceived(uint32_t) {}
 void CommandLineHost::DataAwaited(uint32_t)
 {
     NoteInput(Clock::now());
-    ShowLine(ReceptionText::ReceivingData);
+    ShowLine(ReceiveText::ReceivingData());
 }
 
 void CommandLineHost::ProgressStep(uint64_t sequence, uint32_t count)
@@ -62,7 +61,7 @@ void CommandLineHost::Ended(const ReceptionResult& result)
 {
     if (result.ending == ReceptionEnding::PortNotOpened)
         return;
-    const std::string text = ReceptionText::Ending(result.ending);
+    const std::string text = ReceiveText::Ending(result.ending);
     if (!text.empty())
         ShowLine(text);
 }
@@ -70,7 +69,7 @@ void CommandLineHost::Ended(const ReceptionResult& result)
 void CommandLineHost::ShowLine(const std::string& text)
 {
     if (!openingShown) {
-        display.Line(ReceptionText::OpeningPort);
+        display.Line(ReceiveText::OpeningPort());
         openingShown = true;
     }
     display.Line(text);
@@ -91,7 +90,7 @@ void CommandLineHost::ShowProgress(uint64_t sequence, uint32_t count)
     const uint64_t tenth = sequence * 10 / count;
     if (tenth > tenthShown) {
         tenthShown = tenth;
-        display.Line(ReceptionText::Progress(sequence, count));
+        display.Line(ReceiveText::Progress(sequence, count));
     }
 }
 

@@ -69,25 +69,28 @@ std::string ExpandFileNamePattern(const std::string& pattern, uint64_t number, s
     return name;
 }
 
+std::optional<ReservedFile> ReserveFile(const std::string& path)
+{
+    // O_EXCL: a file that appears between a look and a create is never
+    // overwritten, and a link, even one that leads nowhere, is never followed.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat info{};
+    fstat(descriptor, &info);
+    close(descriptor);
+    return ReservedFile{path, info.st_dev, info.st_ino};
+}
+
 std::optional<ReservedFile> ReserveNextFile(const std::string& pattern, uint64_t& number,
                                             std::time_t when)
 {
     for (;; ++number) {
-        ReservedFile file;
-        file.path = ExpandFileNamePattern(pattern, number, when);
-        // O_EXCL: a file that appears between a look and a create is never
-        // overwritten.
-        const int descriptor = open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno == EEXIST)
+        const std::optional<ReservedFile> file = ReserveFile(ExpandFileNamePattern(pattern, number, when));
+        if (!file && errno == EEXIST)
             continue;
-        if (descriptor < 0)
-            return std::nullopt;
-        struct stat info{};
-        fstat(descriptor, &info);
-        close(descriptor);
-        file.device = info.st_dev;
-        file.inode = info.st_ino;
-        ++number;
+        if (file)
+            ++number;
         return file;
     }
 }

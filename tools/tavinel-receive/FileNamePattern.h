@@ -23,6 +23,10 @@ struct ReservedFile {
     ino_t inode = 0;
 };
 
+// Creates `path` empty, only if no file (nor link) has the name. Empty, with
+// errno set (EEXIST when the name is taken), when it cannot.
+std::optional<ReservedFile> ReserveFile(const std::string& path);
+
 // Creates the first free name from `number` on and leaves `number` just past
 // it. Empty, with errno set, when a name cannot be created for another
 // reason than being taken.

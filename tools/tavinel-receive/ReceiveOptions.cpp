@@ -9,14 +9,16 @@
 #include "ToolTexts.h"
 
 #include <array>
+#include <cctype>
 #include <getopt.h>
 
 namespace {
 
 enum OptionCode { ReleaseOption = 1000, PortOption, CountOption, SpeedOption, InterfaceOption,
-                  WaitTimeoutOption, StallTimeoutOption, RepeatOption };
+                  WaitTimeoutOption, StallTimeoutOption, RepeatOption, ExpectSha256Option, JsonOption };
+constexpr int OverwriteOption = 'f';
 
-constexpr std::array<option, 11> LongOptions{{
+constexpr std::array<option, 14> LongOptions{{
     {"release", required_argument, nullptr, ReleaseOption},
     {"port", required_argument, nullptr, PortOption},
     {"count", required_argument, nullptr, CountOption},
@@ -25,13 +27,28 @@ constexpr std::array<option, 11> LongOptions{{
     {"wait-timeout", required_argument, nullptr, WaitTimeoutOption},
     {"stall-timeout", required_argument, nullptr, StallTimeoutOption},
     {"repeat", required_argument, nullptr, RepeatOption},
+    {"overwrite", no_argument, nullptr, OverwriteOption},
+    {"expect-sha256", required_argument, nullptr, ExpectSha256Option},
+    {"json", no_argument, nullptr, JsonOption},
     {"version", no_argument, nullptr, VersionOption},
     {"help", no_argument, nullptr, HelpOption},
     {nullptr, 0, nullptr, 0},
 }};
 
 // A year: longer than any wait needs, and far from overflowing a deadline.
-constexpr int64_t MostSeconds = 366 * 24 * 3600;
+constexpr int64_t MostSeconds = MostTimeoutSeconds;
+
+// 64 hex digits, in either case; returned in small letters, as sha256sum
+// and the tools print them.
+std::optional<std::string> Sha256FromText(const std::string& text)
+{
+    if (text.size() != 64 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return std::nullopt;
+    std::string digest = text;
+    for (char& digit : digest)
+        digit = static_cast<char>(std::tolower(static_cast<unsigned char>(digit)));
+    return digest;
+}
 
 std::optional<std::chrono::seconds> SecondsFromText(const std::string& text)
 {
@@ -111,6 +128,19 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case StallTimeoutOption:
         reading.options.stallTimeout = SecondsFromText(value);
         return reading.options.stallTimeout ? std::string() : ReceiveText::BadSeconds("--stall-timeout", value);
+    case OverwriteOption:
+        reading.options.overwrite = true;
+        return {};
+    case ExpectSha256Option: {
+        const std::optional<std::string> digest = Sha256FromText(value);
+        if (!digest)
+            return ReceiveText::BadSha256(value);
+        reading.options.expectedSha256 = *digest;
+        return {};
+    }
+    case JsonOption:
+        reading.options.json = true;
+        return {};
     case RepeatOption: {
         reading.options.repeatPattern = value;
         const std::string problem = CheckFileNamePattern(value);
@@ -139,6 +169,10 @@ std::string CheckCombination(Reading& reading, int fileCount)
     const bool repeat = !options.repeatPattern.empty();
     if (repeat && fileCount > 0)
         return ReceiveText::FileAndRepeat();
+    if (repeat && !options.expectedSha256.empty())
+        return ReceiveText::DigestAndRepeat();
+    if (repeat && options.overwrite)
+        return ReceiveText::OverwriteAndRepeat();
     if (!repeat && fileCount == 0)
         return ReceiveText::NeitherFileNorRepeat();
     if (fileCount > 1)
@@ -153,7 +187,7 @@ ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arg
     Reading reading;
     const CommandLineReading words = ReadCommandLine(
         arguments, LongOptions.data(),
-        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); });
+        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); }, "f");
     if (!words.error.empty())
         return Refuse(words.error);
 

@@ -18,7 +18,16 @@ struct ReceiveOptions {
     std::optional<std::chrono::seconds> waitTimeout;
     std::optional<std::chrono::seconds> stallTimeout;
     std::string repeatPattern;
+    // FILE may replace an existing file (or what a link leads to).
+    bool overwrite = false;
+    // The SHA-256 the data must have, in small hex digits; empty when not asked.
+    std::string expectedSha256;
+    // A JSON line per file on standard output instead of the text summary.
+    bool json = false;
 };
+
+// The longest time-out, in seconds: a year.
+inline constexpr int64_t MostTimeoutSeconds = 366 * 24 * 3600;
 
 struct ParsedReceiveArguments {
     using Action = CommandAction;

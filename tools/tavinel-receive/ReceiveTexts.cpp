@@ -1,6 +1,9 @@
 #include "ReceiveTexts.h"
 
 #include "OptionValues.h"
+#include "ReceiveOptions.h"
+#include "ReceptionSettings.h"
+#include "Translation.h"
 #include "ToolTexts.h"
 
 #include <cerrno>
@@ -12,6 +15,8 @@
 namespace {
 
 using ToolText::Quoted;
+using Translation::Fill;
+using Translation::Tr;
 
 std::string Reason(int error)
 {
@@ -21,18 +26,16 @@ std::string Reason(int error)
 std::string Seconds(double seconds)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
-    return text;
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return Fill(Tr("%1 s"), {text});
 }
 
 std::string Rate(double bytesPerSecond)
 {
     char text[32];
-    if (bytesPerSecond >= 1024.0 * 1024.0)
-        std::snprintf(text, sizeof text, "%.1f MiB/s", bytesPerSecond / (1024.0 * 1024.0));
-    else
-        std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
-    return text;
+    const bool mebibytes = bytesPerSecond >= 1024.0 * 1024.0;
+    std::snprintf(text, sizeof text, "%.1f", bytesPerSecond / (mebibytes ? 1024.0 * 1024.0 : 1024.0));
+    return Fill(mebibytes ? Tr("%1 MiB/s") : Tr("%1 KiB/s"), {text});
 }
 
 std::string Clock(double seconds)
@@ -52,7 +55,7 @@ namespace ReceiveText {
 
 std::string Usage()
 {
-    return
+    return Fill(Tr(
         "Usage: tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] FILE\n"
         "  or:  tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] --repeat PATTERN\n"
         "\n"
@@ -60,15 +63,28 @@ std::string Usage()
         "the way the Tavinel Receiver window does: same port map, same framing, same\n"
         "status texts. With --repeat it takes file after file until stopped.\n"
         "\n"
+        "FILE must not exist, unless --overwrite is given; it is made when the\n"
+        "reception starts and taken away again if no byte came.\n"
+        "\n"
+        "The reception's status texts go to standard error; on a terminal, a\n"
+        "progress line too. After each file, its size, the time its data took and\n"
+        "its SHA-256 go to standard output. Ctrl-C, SIGTERM and SIGHUP stop: the\n"
+        "file keeps what arrived and the port is closed.\n"
+        "\n"
+        "Options:\n"
         "  --release R          the sender's release: 1.8 (it sends the byte count),\n"
         "                       1.7 or 1.6 (give --count)\n"
         "  --port PORT          COM1..COM4 through the receiver's port map, or a\n"
         "                       device path such as /dev/ttyUSB0 (default: COM2)\n"
         "  --count N            for 1.7 and 1.6: the bytes to expect, 0 to 1048576\n"
-        "  --speed BPS          " + SpeedList() + "\n"
+        "  --speed BPS          %1\n"
         "                       (default 115200); release 1.6 always runs at 38400\n"
         "  --interface I        FXI (RTS/CTS handshaking, the default) or \"SB 87\"\n"
-        "  --wait-timeout S     give up when no sender has started after S seconds\n"
+        "  -f, --overwrite      replace an existing FILE, or the file a link FILE\n"
+        "                       leads to\n"
+        "  --wait-timeout S     give up when no sender has started after S seconds;\n"
+        "                       until then a port that is absent or busy is waited\n"
+        "                       for, tried again every second\n"
         "  --stall-timeout S    end a file whose line stayed silent for S seconds\n"
         "                       before its last byte; it keeps what arrived\n"
         "  --repeat PATTERN     receive file after file, each to a new name made from\n"
@@ -76,13 +92,13 @@ std::string Usage()
         "                       the day, {time} the time of day; an existing file is\n"
         "                       never overwritten. A port that is absent or busy is\n"
         "                       waited for, tried again every second\n"
+        "  --expect-sha256 HEX  the SHA-256 the data must have, as the sender printed\n"
+        "                       it; a file that differs ends the run with status 6\n"
+        "  --json               a JSON line per file on standard output instead of\n"
+        "                       the text: file, expected, written, ending, sha256,\n"
+        "                       seconds\n"
         "  -h, --help           show this help\n"
         "  --version            show the version\n"
-        "\n"
-        "The reception's status texts go to standard error; on a terminal, a\n"
-        "progress line too. After each file, its size, the time its data took and\n"
-        "its SHA-256 go to standard output. Ctrl-C, SIGTERM and SIGHUP stop: the\n"
-        "file keeps what arrived and the port is closed.\n"
         "\n"
         "Examples:\n"
         "  A 1.8 sender on the port mapped to COM2:\n"
@@ -96,136 +112,213 @@ std::string Usage()
         "Exit status: 0 when every file arrived whole, 1 on a failure, 2 on a usage\n"
         "error, 3 when stopped by a signal (the normal end of --repeat), 4 when a\n"
         "time-out ended the reception, 5 when a file that did not arrive whole was\n"
-        "then deleted, replaced or changed by another program.\n";
+        "then deleted, replaced or changed by another program, 6 when the data's\n"
+        "SHA-256 is not the one --expect-sha256 gave.\n"),
+        {SpeedList()});
 }
 
 std::string EmptyPort()
 {
-    return "--port needs COM1..COM4 or a device path";
+    return Tr("--port needs COM1..COM4 or a device path");
 }
 
 std::string CountNotANumber(const std::string& value)
 {
-    return "--count takes a whole number, not " + Quoted(value);
+    return Fill(Tr("--count takes a whole number, not %1"), {Quoted(value)});
 }
 
 std::string CountOutOfRange(const std::string& value, int32_t count)
 {
     const std::string read = std::to_string(count);
-    return "--count takes a whole number from 0 to 1048576, not " + Quoted(value)
-        + (read == value ? std::string() : " (read as " + read + ")");
+    if (read == value)
+        return Fill(Tr("--count takes a whole number from 0 to 1048576, not %1"), {Quoted(value)});
+    return Fill(Tr("--count takes a whole number from 0 to 1048576, not %1 (read as %2)"), {Quoted(value), read});
 }
 
 std::string MissingCount(const char* release)
 {
-    return std::string("a Tavinel ") + release
-        + " sender does not send its byte count: give --count N, from 0 to 1048576";
+    return Fill(Tr("a Tavinel %1 sender does not send its byte count: give --count N, from 0 to 1048576"),
+                {release});
 }
 
 std::string CountSent(const char* release)
 {
-    return std::string("a Tavinel ") + release + " sender sends its own byte count: --count is for 1.7 and 1.6";
+    return Fill(Tr("a Tavinel %1 sender sends its own byte count: --count is for 1.7 and 1.6"), {release});
 }
 
 std::string FixedSpeed(const char* release, uint32_t speed, const std::string& value)
 {
-    return std::string("release ") + release + " always runs at " + std::to_string(speed) + " bps, not " + value;
+    return Fill(Tr("release %1 always runs at %2 bps, not %3"), {release, std::to_string(speed), value});
 }
 
 std::string BadSeconds(const std::string& option, const std::string& value)
 {
-    return option + " takes a whole number of seconds from 1 on, not " + Quoted(value);
+    return Fill(Tr("%1 takes a whole number of seconds from 1 to %2 (a year), not %3"),
+                {option, std::to_string(MostTimeoutSeconds), Quoted(value)});
 }
 
 std::string BadPattern(const std::string& pattern, const std::string& reason)
 {
-    return "--repeat " + Quoted(pattern) + " cannot name files: " + reason;
+    return Fill(Tr("--repeat %1 cannot name files: %2"), {Quoted(pattern), reason});
 }
 
 std::string FileAndRepeat()
 {
-    return "give either FILE or --repeat PATTERN, not both";
+    return Tr("give either FILE or --repeat PATTERN, not both");
+}
+
+std::string DigestAndRepeat()
+{
+    return Tr("--expect-sha256 checks one FILE; --repeat takes files whose digests differ");
+}
+
+std::string OverwriteAndRepeat()
+{
+    return Tr("--overwrite is for one FILE; --repeat never overwrites, it takes the next free name");
+}
+
+std::string BadSha256(const std::string& value)
+{
+    return Fill(Tr("--expect-sha256 takes the 64 hex digits of a SHA-256, as sha256sum prints it, not %1"),
+                {Quoted(value)});
+}
+
+std::string FileExists(const std::string& path)
+{
+    return Fill(Tr("%1 exists; --overwrite (-f) replaces it, or give another name"), {Quoted(path)});
+}
+
+std::string DigestMismatch(const std::string& expected, const std::string& actual)
+{
+    return Fill(Tr("the data's SHA-256 is %1, not the %2 expected (--expect-sha256)"), {actual, expected});
 }
 
 std::string NeitherFileNorRepeat()
 {
-    return "no FILE to receive into: give FILE, or --repeat PATTERN for file after file";
+    return Tr("no FILE to receive into: give FILE, or --repeat PATTERN for file after file");
 }
 
 std::string SeveralFiles()
 {
-    return "only one FILE can be received at a time; --repeat takes file after file";
+    return Tr("only one FILE can be received at a time; --repeat takes file after file");
 }
 
 std::string NoFolder(const std::string& folder, int error)
 {
-    return "cannot create files in " + Quoted(folder) + ": " + Reason(error);
+    return Fill(Tr("cannot create files in %1: %2"), {Quoted(folder), Reason(error)});
 }
 
 std::string WaitingForPort(const std::string& reason)
 {
-    return reason + " Trying again every second.";
+    return Fill(Tr("%1 Trying again every second."), {reason});
 }
 
 std::string StoppedBy(int signal)
 {
-    return std::string("stopped by SIG") + sigabbrev_np(signal);
+    return Fill(Tr("stopped by SIG%1"), {sigabbrev_np(signal)});
 }
 
 std::string NoSender(int64_t seconds)
 {
-    return "no sender started within " + std::to_string(seconds) + " s (--wait-timeout)";
+    return Fill(Tr("no sender started within %1 s (--wait-timeout)"), {std::to_string(seconds)});
 }
 
 std::string LineSilent(int64_t seconds)
 {
-    return "the line fell silent for " + std::to_string(seconds) + " s (--stall-timeout)";
+    return Fill(Tr("the line fell silent for %1 s (--stall-timeout)"), {std::to_string(seconds)});
 }
 
 std::string LineLost()
 {
-    return "the port went away during the reception";
+    return Tr("the port went away during the reception");
 }
 
 std::string NoName(const std::string& path, int error)
 {
-    return "cannot create " + Quoted(path) + ": " + Reason(error);
+    return Fill(Tr("cannot create %1: %2"), {Quoted(path), Reason(error)});
 }
 
 std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int64_t expected,
                     double seconds)
 {
-    std::string text = path + ": " + std::to_string(bytes);
-    if (!complete && expected >= 0)
-        text += " of " + std::to_string(expected);
-    text += " bytes in " + Seconds(seconds);
-    text += complete ? ", complete." : ", INCOMPLETE.";
-    return text;
+    const std::string count = std::to_string(bytes);
+    if (complete)
+        return Fill(Tr("%1: %2 bytes in %3, complete."), {path, count, Seconds(seconds)});
+    if (expected >= 0)
+        return Fill(Tr("%1: %2 of %3 bytes in %4, INCOMPLETE."),
+                    {path, count, std::to_string(expected), Seconds(seconds)});
+    return Fill(Tr("%1: %2 bytes in %3, INCOMPLETE."), {path, count, Seconds(seconds)});
 }
 
 std::string Digest(const std::string& sha256)
 {
     // In the sender's words, so that the two lines compare at a glance.
-    return "SHA-256 of the data: " + sha256;
+    return Fill(Tr("SHA-256 of the data: %1"), {sha256});
 }
 
 std::string NothingReceived(const std::string& path, bool kept)
 {
-    return path + ": nothing received" + (kept ? ", the file is empty." : "; no file kept.");
+    return Fill(kept ? Tr("%1: nothing received, the file is empty.") : Tr("%1: nothing received; no file kept."),
+                {path});
 }
 
 std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond)
 {
-    std::string line = std::to_string(bytes);
-    if (expected >= 0)
-        line += "/" + std::to_string(expected);
-    line += " bytes";
+    std::string line = expected >= 0
+        ? Fill(Tr("%1/%2 bytes"), {std::to_string(bytes), std::to_string(expected)})
+        : Fill(Tr("%1 bytes"), {std::to_string(bytes)});
     if (bytesPerSecond > 0) {
         line += "  " + Rate(bytesPerSecond);
         if (expected >= 0)
-            line += "  " + Clock((static_cast<double>(expected) - bytes) / bytesPerSecond) + " left";
+            line += "  " + Fill(Tr("%1 left"), {Clock((static_cast<double>(expected) - bytes) / bytesPerSecond)});
     }
     return line;
+}
+
+std::string OpeningPort()
+{
+    return Tr("Opening the port...");
+}
+
+std::string PortError()
+{
+    return Tr("Cannot open the port");
+}
+
+std::string Waiting(const ReleaseFraming& release)
+{
+    return Fill(release.countFollows ? Tr("Waiting for the sender... (Version %1)")
+                                     : Tr("Waiting for the data... (Version %1)"),
+                {release.number});
+}
+
+std::string ReceivingSize()
+{
+    return Tr("Receiving the file size...");
+}
+
+std::string ReceivingData()
+{
+    return Tr("Receiving the data...");
+}
+
+std::string Progress(uint64_t sequence, uint32_t count)
+{
+    return Fill(Tr("Reception: %1/%2 bytes received"), {std::to_string(sequence), std::to_string(count)});
+}
+
+std::string Ending(ReceptionEnding ending)
+{
+    switch (ending) {
+    case ReceptionEnding::Complete:
+    case ReceptionEnding::Stopped: return Tr("Finished");
+    case ReceptionEnding::ReadFailed: return Tr("Reception error");
+    case ReceptionEnding::PortNotOpened: return PortError();
+    case ReceptionEnding::FileNotCreated: return Tr("Cannot create the file");
+    case ReceptionEnding::WriteFailed:
+    case ReceptionEnding::FileCheckFailed: break;
+    }
+    return {};
 }
 
 } // namespace ReceiveText

@@ -2,13 +2,13 @@
 
 #include "CommandLineHost.h"
 #include "FailureClassification.h"
-#include "FailureReasons.h"
+#include "FailureWords.h"
 #include "FileNamePattern.h"
+#include "JsonLine.h"
 #include "PortName.h"
 #include "ReceiveOptions.h"
 #include "ReceiveTexts.h"
 #include "ReceptionSettings.h"
-#include "ReceptionTexts.h"
 #include "RunReception.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
@@ -63,29 +63,45 @@ FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& hos
     case ReceptionEnding::ReadFailed:
         result.ending = Ending::LineLost;
         if (reception.failure && reception.failure->kind == FailureKind::LineShared)
-            result.reason = FailureReason(*reception.failure);
+            result.reason = ToolFailureReason(*reception.failure);
         break;
     case ReceptionEnding::PortNotOpened:
         result.ending = Ending::PortFailed;
-        result.reason = FailureReason(*reception.failure);
+        result.reason = ToolFailureReason(*reception.failure);
         break;
     case ReceptionEnding::FileNotCreated:
         result.ending = Ending::FileNotCreated;
-        result.reason = FailureReason(*reception.failure);
+        result.reason = ToolFailureReason(*reception.failure);
         break;
     case ReceptionEnding::WriteFailed:
     case ReceptionEnding::FileCheckFailed:
         result.ending = Ending::WriteFailed;
-        result.reason = FileErrorMessage(*reception.failure);
+        result.reason = ToolFileErrorMessage(*reception.failure);
         break;
     }
     return result;
 }
 
-ExitStatus ExitCodeOf(Ending ending)
+// The ending's name in --json's summary.
+const char* EndingName(Ending ending)
 {
     switch (ending) {
-    case Ending::Complete: return ExitStatus::Success;
+    case Ending::Complete: return "complete";
+    case Ending::Stopped: return "stopped";
+    case Ending::WaitTimedOut: return "wait-timeout";
+    case Ending::Stalled: return "stall-timeout";
+    case Ending::LineLost: return "line-lost";
+    case Ending::WriteFailed: return "write-failed";
+    case Ending::PortFailed: return "port-failed";
+    case Ending::FileNotCreated: return "file-not-created";
+    }
+    return "";
+}
+
+ExitStatus ExitCodeOf(Ending ending, bool digestMatches)
+{
+    switch (ending) {
+    case Ending::Complete: return digestMatches ? ExitStatus::Success : ExitStatus::DigestMismatch;
     case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
     case Ending::Stalled: return ExitStatus::TimedOut;
@@ -101,12 +117,39 @@ public:
     {
     }
 
+    // FILE is made only where no file is, unless --overwrite, and taken away
+    // again if no byte came; with --wait-timeout an absent or busy port is
+    // waited for as --repeat waits for it.
     ExitStatus ReceiveOne()
     {
         const std::string& path = options.settings.destinationPath;
-        const FileResult result = ReceiveFile(path, WaitDeadline());
-        Report(path, result, true);
-        return result.reception.fileCheck ? ExitStatus::FileDamaged : ExitCodeOf(result.ending);
+        std::optional<ReservedFile> reserved;
+        if (!options.overwrite) {
+            reserved = ReserveFile(path);
+            if (!reserved) {
+                Fail(errno == EEXIST ? ReceiveText::FileExists(path) : ReceiveText::NoName(path, errno));
+                return ExitStatus::Failure;
+            }
+        }
+        const std::optional<Clock::time_point> deadline = WaitDeadline();
+        FileResult result = ReceiveFile(path, deadline);
+        while (options.waitTimeout && result.ending == Ending::PortFailed
+               && PortMayComeBack(result.reception.failure->kind)) {
+            SayWaitingOnce(result.reason);
+            if (const std::optional<ExitStatus> ended = Pause(deadline)) {
+                if (reserved)
+                    GiveBackUnusedFile(*reserved);
+                return *ended;
+            }
+            result = ReceiveFile(path, deadline);
+        }
+        const bool nothingKept = reserved && result.ending != Ending::Complete && !result.reception.anythingReceived;
+        Report(path, result, !nothingKept);
+        if (nothingKept)
+            GiveBackUnusedFile(*reserved);
+        if (result.reception.fileCheck)
+            return ExitStatus::FileDamaged;
+        return ExitCodeOf(result.ending, DigestMatches(result));
     }
 
     ExitStatus ReceiveMany()
@@ -148,7 +191,7 @@ public:
             if (result.ending != Ending::Complete && !result.reception.anythingReceived)
                 GiveBackUnusedFile(*file);
             if (!GoesOn(result.ending))
-                return ExitCodeOf(result.ending);
+                return ExitCodeOf(result.ending, true);
             deadline = WaitDeadline();
         }
     }
@@ -194,15 +237,42 @@ private:
             break;
         case Ending::FileNotCreated:
             Fail(result.reason);
-            return;
+            break;
         case Ending::PortFailed:
-            display.Line(ReceptionText::PortError);
+            display.Line(ReceiveText::PortError());
             Fail(result.reason);
-            return;
+            break;
         }
-        Summarise(path, result, keepEmpty);
+        if (!DigestMatches(result))
+            Fail(ReceiveText::DigestMismatch(options.expectedSha256, lastHost.digest));
+        if (options.json)
+            out << JsonSummary(path, result) << std::endl;
+        else if (result.ending != Ending::FileNotCreated && result.ending != Ending::PortFailed)
+            Summarise(path, result, keepEmpty);
         if (result.reception.fileCheck)
-            Fail(FileErrorMessage(*result.reception.fileCheck));
+            Fail(ToolFileErrorMessage(*result.reception.fileCheck));
+    }
+
+    bool DigestMatches(const FileResult& result) const
+    {
+        return options.expectedSha256.empty() || result.ending != Ending::Complete
+            || lastHost.digest == options.expectedSha256;
+    }
+
+    std::string JsonSummary(const std::string& path, const FileResult& result) const
+    {
+        const ReceptionResult& reception = result.reception;
+        JsonLine line;
+        line.Text("file", path)
+            .Number("expected", reception.expectedCount ? std::optional<int64_t>(*reception.expectedCount)
+                                                        : std::nullopt)
+            .Number("written", reception.bytesWritten)
+            .Text("ending", EndingName(result.ending))
+            .Text("sha256", lastHost.digest)
+            .Decimal("seconds", lastHost.seconds);
+        if (!options.expectedSha256.empty())
+            line.Flag("sha256_matches", lastHost.digest == options.expectedSha256);
+        return line.Get();
     }
 
     void Summarise(const std::string& path, const FileResult& result, bool keepEmpty)
@@ -249,7 +319,7 @@ private:
             // What will not go away by itself fails at the open, with its reason.
             if (!PortMayComeBack(failure.kind))
                 return std::nullopt;
-            SayWaitingOnce(FailureReason(failure));
+            SayWaitingOnce(ToolFailureReason(failure));
             if (const std::optional<ExitStatus> ended = Pause(deadline))
                 return ended;
         }

@@ -4,6 +4,7 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 #include "ToolMain.h"
+#include "Translation.h"
 
 #include <csignal>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    Translation::Start();
     const ParsedReceiveArguments parsed = ParseReceiveArguments({argv + 1, argv + argc});
     return RunTool(ReceiveText::Program, ReceiveText::Usage(), parsed.action, parsed.error, [&] {
         // A destination past the file size limit, or a pipe whose reader

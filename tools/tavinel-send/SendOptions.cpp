@@ -3,6 +3,7 @@
 #include "OptionValues.h"
 
 #include "CommandLine.h"
+#include "PortName.h"
 #include "ReceptionSettings.h"
 #include "SenderTexts.h"
 #include "ToolTexts.h"
@@ -65,8 +66,8 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
         return {};
     }
     case VirtualOption:
-        options.virtualCom = value;
-        return IsComName(value) ? std::string() : SenderText::BadVirtualName(value);
+        options.virtualCom = ComNameAsWritten(value);
+        return IsComName(options.virtualCom) ? std::string() : SenderText::BadVirtualName(value);
     case SpeedOption: {
         const std::optional<uint32_t> speed = ReadLineSpeed(value);
         if (!speed)

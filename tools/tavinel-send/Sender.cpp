@@ -11,9 +11,23 @@
 #include "SourceFile.h"
 #include "ToolTexts.h"
 
+#include <algorithm>
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
+
+// /dev/ptmx: each open makes a pseudo-terminal of its own, whose other end
+// no receiver can have open yet; the bytes would go nowhere.
+bool MakesANewPseudoTerminal(const std::string& path)
+{
+    constexpr unsigned AliasDevicesMajor = 5;
+    constexpr unsigned MultiplexerMinor = 2;
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode) && major(info.st_rdev) == AliasDevicesMajor
+        && minor(info.st_rdev) == MultiplexerMinor;
+}
 
 class SenderRun {
 public:
@@ -61,6 +75,8 @@ private:
             resolved == options.port ? options.port : options.port + " (" + resolved + ")";
         if (!opened)
             return Fail(SenderText::PortFailure(label, line.PortFailure()));
+        if (MakesANewPseudoTerminal(resolved))
+            return Fail(SenderText::NewPseudoTerminal(label));
         AnnounceTransfer(label);
         const TransferResult result = Send(line);
         if (result.outcome != SendingLine::Outcome::Done || result.fileFailed)
@@ -131,7 +147,11 @@ private:
         const int64_t unread = line.TakeUnread();
         if (unread < 0)
             return Fail(SenderText::UnreadUnknown(com, line.Error()));
-        const uint64_t untaken = result.total - result.sent + static_cast<uint64_t>(unread);
+        // Of what the line still holds, only what was sent into it can be
+        // ours: a line that gives back more (its own echo) leaves no more of
+        // the file untaken than was sent.
+        const uint64_t left = std::min(static_cast<uint64_t>(unread), result.sent);
+        const uint64_t untaken = result.total - result.sent + left;
         if (untaken != 0)
             return Fail(SenderText::ReceiverLeftUnread(com, untaken, result.total));
         return ReportSuccess(result);

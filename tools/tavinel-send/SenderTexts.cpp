@@ -3,6 +3,7 @@
 #include "OptionValues.h"
 #include "ToolTexts.h"
 #include "ReceptionSettings.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,8 @@
 namespace {
 
 using ToolText::Quoted;
+using Translation::Fill;
+using Translation::Tr;
 
 std::string Reason(int error)
 {
@@ -27,10 +30,10 @@ std::string Rate(double bytesPerSecond)
 {
     char text[32];
     if (bytesPerSecond < 1024)
-        std::snprintf(text, sizeof text, "%.0f B/s", bytesPerSecond);
+        std::snprintf(text, sizeof text, "%.0f", bytesPerSecond);
     else
-        std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024);
-    return text;
+        std::snprintf(text, sizeof text, "%.1f", bytesPerSecond / 1024);
+    return Fill(bytesPerSecond < 1024 ? Tr("%1 B/s") : Tr("%1 KiB/s"), {text});
 }
 
 // "4:05" or "1:02:03".
@@ -53,7 +56,7 @@ namespace SenderText {
 
 std::string Usage()
 {
-    return
+    return Fill(Tr(
         "Usage: tavinel-send --release 1.8|1.7|1.6 --port PORT [OPTIONS] FILE\n"
         "  or:  tavinel-send --release 1.8|1.7|1.6 --virtual COMn [OPTIONS] FILE\n"
         "\n"
@@ -61,6 +64,7 @@ std::string Usage()
         "check a cable and a setup between two machines, or to watch the receiver\n"
         "work without hardware.\n"
         "\n"
+        "Options:\n"
         "  --release R      the sender's release: 1.8 (a leading byte, the 4-byte\n"
         "                   count, the data), 1.7 (a leading byte, the data) or\n"
         "                   1.6 (two leading bytes, the data)\n"
@@ -68,7 +72,7 @@ std::string Usage()
         "                   COM1..COM4 resolved through the receiver's port map\n"
         "  --virtual COMn   no hardware: point the receiver's COMn at a new\n"
         "                   pseudo-terminal, wait for the receiver, send, clean up\n"
-        "  --speed BPS      " + SpeedList() + "\n"
+        "  --speed BPS      %1\n"
         "                   (default: 38400 for 1.6, 115200 otherwise)\n"
         "  --interface I    FXI (RTS/CTS handshaking, the default) or \"SB 87\" (none)\n"
         "  --allow-large    send a 1.7 or 1.6 file over 1048576 bytes, the most the\n"
@@ -86,67 +90,67 @@ std::string Usage()
         "  Without hardware, to a receiver on this machine listening on COM2:\n"
         "    tavinel-send --release 1.7 --virtual COM2 notes.txt\n"
         "\n"
-        "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n";
+        "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n"),
+        {SpeedList()});
 }
 
 std::string EmptyPort()
 {
-    return "--port needs a device path or COM1..COM4";
+    return Tr("--port needs a device path or COM1..COM4");
 }
 
 std::string BadVirtualName(const std::string& value)
 {
-    return "--virtual takes COM1, COM2, COM3 or COM4, not " + Quoted(value);
+    return Fill(Tr("--virtual takes COM1, COM2, COM3 or COM4, not %1"), {Quoted(value)});
 }
 
 std::string PortAndVirtual()
 {
-    return "give either --port or --virtual, not both";
+    return Tr("give either --port or --virtual, not both");
 }
 
 std::string NeitherPortNorVirtual()
 {
-    return "give --port PORT, or --virtual COMn to send without hardware";
+    return Tr("give --port PORT, or --virtual COMn to send without hardware");
 }
 
 std::string MissingFile()
 {
-    return "no FILE to send";
+    return Tr("no FILE to send");
 }
 
 std::string SeveralFiles()
 {
-    return "only one FILE can be sent at a time";
+    return Tr("only one FILE can be sent at a time");
 }
 
 std::string FileUnreadable(const std::string& path, int error)
 {
-    return "cannot read " + Quoted(path) + ": " + Reason(error);
+    return Fill(Tr("cannot read %1: %2"), {Quoted(path), Reason(error)});
 }
 
 std::string NotARegularFile(const std::string& path)
 {
-    return Quoted(path) + " is not a regular file";
+    return Fill(Tr("%1 is not a regular file"), {Quoted(path)});
 }
 
 std::string FileReadFailed(const std::string& path, int error)
 {
-    return "reading " + Quoted(path) + " failed: "
-        + (error != 0 ? Reason(error) : "the file got shorter");
+    return Fill(Tr("reading %1 failed: %2"),
+                {Quoted(path), error != 0 ? Reason(error) : Tr("the file got shorter")});
 }
 
 std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release)
 {
-    return Quoted(path) + " holds " + std::to_string(size)
-        + " bytes, more than the " + std::to_string(ByteCountMaximum)
-        + " that the receiver's byte-count dialog accepts for Tavinel "
-        + release + "; --allow-large sends it anyway";
+    return Fill(Tr("%1 holds %2 bytes, more than the %3 that the receiver's byte-count dialog accepts "
+                   "for Tavinel %4; --allow-large sends it anyway"),
+                {Quoted(path), std::to_string(size), std::to_string(ByteCountMaximum), release});
 }
 
 std::string OverCount32(const std::string& path, uint64_t size)
 {
-    return Quoted(path) + " holds " + std::to_string(size)
-        + " bytes, more than a 32-bit byte count can hold (4294967295)";
+    return Fill(Tr("%1 holds %2 bytes, more than a 32-bit byte count can hold (4294967295)"),
+                {Quoted(path), std::to_string(size)});
 }
 
 std::string PortFailure(const std::string& port, const ReceptionFailure& failure)
@@ -154,161 +158,170 @@ std::string PortFailure(const std::string& port, const ReceptionFailure& failure
     switch (failure.kind) {
     case FailureKind::PortAbsent:
     case FailureKind::PortVanished:
-        return "no such port: " + port;
+        return Fill(Tr("no such port: %1"), {port});
     case FailureKind::PortBusy:
-        return port + " is busy: another program (a receiver, a terminal program) has it open";
+        return Fill(Tr("%1 is busy: another program (a receiver, a terminal program) has it open"), {port});
     case FailureKind::PortAccessRefused:
-        return "permission to open " + port + " refused. Add yourself to the dialout group:"
-               " sudo usermod -aG dialout $USER, then log in again";
+        return Fill(Tr("permission to open %1 refused. Add yourself to the dialout group:"
+                       " sudo usermod -aG dialout $USER, then log in again"),
+                    {port});
     case FailureKind::PortNotSerial:
-        return port + " is not a serial port";
+        return Fill(Tr("%1 is not a serial port"), {port});
     case FailureKind::PortMapUnreadable:
     case FailureKind::PortOfEndedSender:
         return ToolText::RouteFailure(failure.route);
     default:
-        return "cannot open " + port + ": " + Reason(failure.error);
+        return Fill(Tr("cannot open %1: %2"), {port, Reason(failure.error)});
     }
+}
+
+std::string NewPseudoTerminal(const std::string& port)
+{
+    return Fill(Tr("%1 makes a new pseudo-terminal at each open, which no receiver has open:"
+                   " give the receiver's /dev/pts/N, or send with --virtual COMn"),
+                {port});
 }
 
 std::string SendFailed(const std::string& port, int error)
 {
-    return "sending on " + port + " failed: " + Reason(error);
+    return Fill(Tr("sending on %1 failed: %2"), {port, Reason(error)});
 }
 
 std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total)
 {
-    return "the receiver closed " + port + " after " + std::to_string(sent) + " of "
-        + std::to_string(total) + " bytes";
+    return Fill(Tr("the receiver closed %1 after %2 of %3 bytes"),
+                {port, std::to_string(sent), std::to_string(total)});
 }
 
 std::string ReceiverLeftUnread(const std::string& com, uint64_t unread, uint64_t total)
 {
-    return "the receiver closed " + com + " leaving " + std::to_string(unread) + " of "
-        + std::to_string(total) + " bytes unread: check its release and byte count";
+    return Fill(Tr("the receiver closed %1 leaving %2 of %3 bytes unread: check its release and byte count"),
+                {com, std::to_string(unread), std::to_string(total)});
 }
 
 std::string UnreadUnknown(const std::string& com, int error)
 {
-    return "the receiver closed " + com + ", but whether it took every byte cannot be told: "
-        + Reason(error);
+    return Fill(Tr("the receiver closed %1, but whether it took every byte cannot be told: %2"),
+                {com, Reason(error)});
 }
 
 std::string Stopped(uint64_t sent, uint64_t total)
 {
-    return "stopped after " + std::to_string(sent) + " of " + std::to_string(total) + " bytes";
+    return Fill(Tr("stopped after %1 of %2 bytes"), {std::to_string(sent), std::to_string(total)});
 }
 
 std::string StoppedWaiting()
 {
-    return "stopped while waiting for the receiver; nothing was sent";
+    return Tr("stopped while waiting for the receiver; nothing was sent");
 }
 
 std::string StoppedBeforeClose(const std::string& com)
 {
-    return "stopped before the receiver closed " + com + "; it may not have read every byte";
+    return Fill(Tr("stopped before the receiver closed %1; it may not have read every byte"), {com});
 }
 
 std::string NoVirtualLine(int error)
 {
-    return "cannot create a pseudo-terminal: " + Reason(error);
+    return Fill(Tr("cannot create a pseudo-terminal: %1"), {Reason(error)});
 }
 
 std::string EntryPointsElsewhere(const std::string& entry, const std::string& target)
 {
-    return "the port map entry " + entry + " points at " + target
-        + "; --force points it at the pseudo-terminal for this run and puts it back afterwards";
+    return Fill(Tr("the port map entry %1 points at %2; --force points it at the pseudo-terminal for this run "
+                   "and puts it back afterwards"),
+                {entry, target});
 }
 
 std::string EntryNotALink(const std::string& entry)
 {
-    return "the port map entry " + entry + " is not a link; move it away first";
+    return Fill(Tr("the port map entry %1 is not a link; move it away first"), {entry});
 }
 
 std::string EntryFailure(const std::string& entry, const std::string& reason)
 {
-    return "cannot make the port map entry " + entry + ": " + reason;
+    return Fill(Tr("cannot make the port map entry %1: %2"), {entry, reason});
 }
 
 std::string Sending(const std::string& path, const char* release, uint64_t dataBytes,
                     const std::string& port, uint32_t speed)
 {
-    return "Sending " + Quoted(path) + " as Tavinel " + release + " (" + std::to_string(dataBytes)
-        + " data bytes) on " + port + " at " + std::to_string(speed) + " bps.";
+    return Fill(Tr("Sending %1 as Tavinel %2 (%3 data bytes) on %4 at %5 bps."),
+                {Quoted(path), release, std::to_string(dataBytes), port, std::to_string(speed)});
 }
 
 std::string CountToType(uint64_t dataBytes)
 {
-    return "Byte count to type in the receiver's byte-count dialog: " + std::to_string(dataBytes);
+    return Fill(Tr("Byte count to type in the receiver's byte-count dialog: %1"), {std::to_string(dataBytes)});
 }
 
 std::string Sent(uint64_t total)
 {
-    return "Done: " + std::to_string(total) + " bytes sent.";
+    return Fill(Tr("Done: %1 bytes sent."), {std::to_string(total)});
 }
 
 std::string DataDigest(const std::string& hex)
 {
-    return "SHA-256 of the data: " + hex + " (compare with sha256sum of the received file)";
+    return Fill(Tr("SHA-256 of the data: %1 (compare with sha256sum of the received file)"), {hex});
 }
 
 std::string LongTransfer(uint64_t seconds, uint32_t speed)
 {
     const uint64_t minutes = (seconds + 59) / 60;
-    return "At " + std::to_string(speed) + " bps this takes " + std::to_string(minutes / 60) + " h "
-        + (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60) + " min.";
+    return Fill(Tr("At %1 bps this takes %2 h %3 min."),
+                {std::to_string(speed), std::to_string(minutes / 60),
+                 (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60)});
 }
 
 std::string EntryMade(const std::string& com, const std::string& slave, const std::string& entry)
 {
-    return com + " now points at the pseudo-terminal " + slave + " (port map entry " + entry + ").";
+    return Fill(Tr("%1 now points at the pseudo-terminal %2 (port map entry %3)."), {com, slave, entry});
 }
 
 std::string Instructions(const std::string& com, const char* release)
 {
-    return std::string("Start tavinel, choose ") + com + ", release " + release
-        + ", a destination file, click Recevoir.";
+    return Fill(Tr("Start the receiver on %1 for a Tavinel %2 sender."), {com, release});
 }
 
 std::string WaitingForReceiver(const std::string& com)
 {
-    return "Waiting for the receiver to open " + com + "... (Ctrl-C gives up)";
+    return Fill(Tr("Waiting for the receiver to open %1... (Ctrl-C gives up)"), {com});
 }
 
 std::string ReceiverOpened(const std::string& com)
 {
-    return "The receiver opened " + com + ".";
+    return Fill(Tr("The receiver opened %1."), {com});
 }
 
 std::string WaitingForClose(const std::string& com)
 {
-    return "Waiting for the receiver to close " + com + "...";
+    return Fill(Tr("Waiting for the receiver to close %1..."), {com});
 }
 
 std::string EntryRemoved(const std::string& com)
 {
-    return "Removed " + com + " from the port map.";
+    return Fill(Tr("Removed %1 from the port map."), {com});
 }
 
 std::string EntryTakenOver(const std::string& com, const std::string& target)
 {
-    return com + " pointed at " + target + ", left by a tavinel-send that is gone; taking it over.";
+    return Fill(Tr("%1 pointed at %2, left by a tavinel-send that is gone; taking it over."), {com, target});
 }
 
 std::string EntryRestored(const std::string& com, const std::string& target)
 {
-    return com + " points at " + target + " again.";
+    return Fill(Tr("%1 points at %2 again."), {com, target});
 }
 
 std::string ProgressLine(uint64_t sent, uint64_t total, double elapsed, unsigned columns)
 {
     const uint64_t percent = total == 0 ? 100 : sent * 100 / total;
     const std::string share = std::to_string(percent) + "%";
-    const std::string counts = std::to_string(sent) + "/" + std::to_string(total) + " bytes";
+    const std::string counts = Fill(Tr("%1/%2 bytes"), {std::to_string(sent), std::to_string(total)});
     std::string pace;
     if (elapsed > 0 && sent > 0) {
         const double rate = static_cast<double>(sent) / elapsed;
         const auto left = static_cast<uint64_t>(static_cast<double>(total - sent) / rate + 0.5);
-        pace = "  " + Rate(rate) + "  " + Clock(left) + " left";
+        pace = "  " + Rate(rate) + "  " + Fill(Tr("%1 left"), {Clock(left)});
     }
     // What is shown, most wanted first; the first that fits is taken. One
     // column stays free, so that no terminal wraps the line.

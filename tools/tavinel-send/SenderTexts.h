@@ -29,6 +29,7 @@ std::string FileReadFailed(const std::string& path, int error);
 std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release);
 std::string OverCount32(const std::string& path, uint64_t size);
 std::string PortFailure(const std::string& port, const ReceptionFailure& failure);
+std::string NewPseudoTerminal(const std::string& port);
 std::string SendFailed(const std::string& port, int error);
 std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total);
 std::string ReceiverLeftUnread(const std::string& com, uint64_t unread, uint64_t total);

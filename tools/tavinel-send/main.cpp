@@ -3,11 +3,13 @@
 #include "SenderTexts.h"
 #include "StopSignal.h"
 #include "ToolMain.h"
+#include "Translation.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    Translation::Start();
     const ParsedArguments parsed = ParseSendArguments({argv + 1, argv + argc});
     return RunTool(SenderText::Program, SenderText::Usage(), parsed.action, parsed.error, [&] {
         CatchStopSignals();
