@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
 #include <unistd.h>
@@ -65,34 +66,45 @@ void Apply(Tamper tamper, const std::string& path)
     }
 }
 
-class Tampered : public ReceptionFixture, public ::testing::WithParamInterface<TamperCase> {};
+class Tampered : public ReceptionFixture, public ::testing::WithParamInterface<TamperCase> {
+protected:
+    // A 1.7 reception of 4096 bytes whose first 2048 arrive; once they are
+    // in the file, another program acts on it and `afterwards` runs.
+    // Returns whether the tampering happened.
+    bool TamperHalfWay(const Bytes& data, const std::function<void(RecordingHost&)>& afterwards)
+    {
+        host.settings.variant = ProtocolVariant::Tavinel17;
+        host.settings.byteCount = 4096;
+        bool started = false;
+        bool tampered = false;
+        host.onDrain = [&, afterwards](RecordingHost& h) {
+            if (!started && IsWaitingForSender(h.status)) {
+                started = true;
+                line.Send(Joined({0x00}, Bytes(data.begin(), data.begin() + 2048)));
+            }
+            if (started && !tampered && ReceivedSize() == 2048) {
+                tampered = true;
+                Apply(GetParam().tamper, host.settings.destinationPath);
+                afterwards(h);
+            }
+        };
+        result = RunReception(host, host.settings);
+        return tampered;
+    }
+
+    ReceptionResult result;
+};
 
 // Another program acts on the file half way through the data; the
 // reception completes, and must not call that a success.
 TEST_P(Tampered, EndsAsAFileError)
 {
     const TamperCase& c = GetParam();
-    host.settings.variant = ProtocolVariant::Tavinel17;
-    host.settings.byteCount = 4096;
     const Bytes data = PatternBytes(4096);
     const std::string& path = host.settings.destinationPath;
-    bool started = false;
-    bool tampered = false;
-    host.onDrain = [&](RecordingHost& h) {
-        if (!started && IsWaitingForSender(h.status)) {
-            started = true;
-            line.Send(Joined({0x00}, Bytes(data.begin(), data.begin() + 2048)));
-        }
-        if (started && !tampered && ReceivedSize() == 2048) {
-            tampered = true;
-            Apply(c.tamper, path);
-            line.Send(Bytes(data.begin() + 2048, data.end()));
-        }
-    };
 
-    const ReceptionResult result = RunReception(host, host.settings);
+    ASSERT_TRUE(TamperHalfWay(data, [&](RecordingHost&) { line.Send(Bytes(data.begin() + 2048, data.end())); }));
 
-    ASSERT_TRUE(tampered);
     EXPECT_EQ(result.ending, ReceptionEnding::FileCheckFailed);
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->kind, c.kind);
@@ -100,6 +112,19 @@ TEST_P(Tampered, EndsAsAFileError)
     EXPECT_EQ(host.fileErrors, std::vector<std::string>{"Le fichier " + path + c.messageEnd});
     EXPECT_EQ(host.status, ProgressStatus(4096, 4096));
     EXPECT_EQ(host.resets, 1);
+}
+
+// The same, then the user stops: the reception ends as stopped, as always,
+// and says beside it that the file is not what was written.
+TEST_P(Tampered, ThenStoppedIsReportedBesideTheStop)
+{
+    ASSERT_TRUE(TamperHalfWay(PatternBytes(4096), [](RecordingHost& h) { h.running = false; }));
+
+    EXPECT_EQ(result.ending, ReceptionEnding::Stopped);
+    EXPECT_EQ(host.status, "Termine");
+    ASSERT_TRUE(result.fileCheck);
+    EXPECT_EQ(result.fileCheck->kind, GetParam().kind);
+    EXPECT_EQ(result.bytesWritten, 2048u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, Tampered, ::testing::ValuesIn(Tampering),

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
@@ -54,6 +56,23 @@ bool WaitForFileSize(const std::string& path, uintmax_t size)
         usleep(10'000);
     }
     return false;
+}
+
+// Starts a 1.7 receiver of 4096 bytes on `line` and sends it `half` of
+// them, returning once they are in `destination`.
+void StartHalfWay(std::optional<ToolProcess>& receiver, PtyPair& line, const std::string& destination,
+                  const std::vector<unsigned char>& half)
+{
+    line.ReleaseReceiverSide();
+    receiver.emplace(ReceiverProgram,
+                     std::vector<std::string>{"--release", "1.7", "--count", "4096", "--port", line.SlavePath(),
+                                              destination},
+                     ToolProcess::Setup{});
+    ASSERT_FALSE(receiver->WaitForErrorLine("Attente de l'envoi de donnees... (Version 1.7)").empty())
+        << receiver->Errors();
+    ASSERT_TRUE(line.Send(Framed("1.7", half)));
+    ASSERT_FALSE(receiver->WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty()) << receiver->Errors();
+    ASSERT_TRUE(WaitForFileSize(destination, half.size())) << receiver->Errors();
 }
 
 class ReceiveCommandTest : public testing::Test {
@@ -129,26 +148,55 @@ TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         PtyPair line;
-        line.ReleaseReceiverSide();
         const std::string destination = folder.Path(std::string("stopped-") + sigabbrev_np(signal));
-        ToolProcess receiver(ReceiverProgram, {"--release", "1.7", "--count", "4096", "--port",
-                                               line.SlavePath(), destination}, {});
-        ASSERT_FALSE(receiver.WaitForErrorLine("Attente de l'envoi de donnees... (Version 1.7)").empty())
-            << receiver.Errors();
         const std::vector<unsigned char> data = PatternBytes(2048);
-        ASSERT_TRUE(line.Send(Framed("1.7", data)));
-        ASSERT_FALSE(receiver.WaitForErrorLine("Reception: 2048/4096 Octets Recus").empty())
-            << receiver.Errors();
-        ASSERT_TRUE(WaitForFileSize(destination, data.size())) << receiver.Errors();
+        std::optional<ToolProcess> receiver;
+        ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, data));
 
-        receiver.Signal(signal);
-        EXPECT_EQ(receiver.Wait(), 3);
-        EXPECT_TRUE(Contains(receiver.Errors(), std::string("stopped by SIG") + sigabbrev_np(signal)))
-            << receiver.Errors();
+        receiver->Signal(signal);
+        EXPECT_EQ(receiver->Wait(), 3);
+        EXPECT_TRUE(Contains(receiver->Errors(), std::string("stopped by SIG") + sigabbrev_np(signal)))
+            << receiver->Errors();
         EXPECT_EQ(ReadWholeFile(destination), data);
-        EXPECT_TRUE(Contains(receiver.Output(), "2048 of 4096 bytes in ")) << receiver.Output();
-        EXPECT_TRUE(Contains(receiver.Output(), "INCOMPLETE.\nSHA-256 of the data: " + DigestOf(data)))
-            << receiver.Output();
+        EXPECT_TRUE(Contains(receiver->Output(), "2048 of 4096 bytes in ")) << receiver->Output();
+        EXPECT_TRUE(Contains(receiver->Output(), "INCOMPLETE.\nSHA-256 of the data: " + DigestOf(data)))
+            << receiver->Output();
+    }
+}
+
+// A partial file that another program deleted, replaced or truncated before
+// the stop is no file to trust: the summary still counts the bytes written,
+// a warning says what happened, and the exit status is its own.
+TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> tamper;
+        const char* warning;
+    } cases[] = {
+        {"deleted", [](const std::string& path) { fs::remove(path); }, "supprimé ou remplacé"},
+        {"replaced",
+         [](const std::string& path) {
+             WriteWholeFile(path + ".new", {'x'});
+             fs::rename(path + ".new", path);
+         },
+         "supprimé ou remplacé"},
+        {"truncated", [](const std::string& path) { fs::resize_file(path, 10); }, "modifié par un autre programme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair line;
+        const std::string destination = folder.Path(std::string("tampered-") + c.name);
+        const std::vector<unsigned char> data = PatternBytes(2048);
+        std::optional<ToolProcess> receiver;
+        ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, data));
+        c.tamper(destination);
+
+        receiver->Signal(SIGTERM);
+        EXPECT_EQ(receiver->Wait(), 5);
+        EXPECT_TRUE(Contains(receiver->Errors(), c.warning)) << receiver->Errors();
+        EXPECT_TRUE(Contains(receiver->Output(), "2048 of 4096 bytes in ")) << receiver->Output();
+        EXPECT_TRUE(Contains(receiver->Output(), "SHA-256 of the data: " + DigestOf(data))) << receiver->Output();
     }
 }
 

@@ -14,6 +14,9 @@ enum class ExitStatus : int {
     Stopped = 3,
     // No sender came, or the line fell silent, in the time given (tavinel-receive).
     TimedOut = 4,
+    // A partial file was deleted, replaced or changed by another program
+    // while it was received (tavinel-receive).
+    FileDamaged = 5,
 };
 
 // What a command line asks for, once read.

@@ -95,7 +95,8 @@ std::string Usage()
         "\n"
         "Exit status: 0 when every file arrived whole, 1 on a failure, 2 on a usage\n"
         "error, 3 when stopped by a signal (the normal end of --repeat), 4 when a\n"
-        "time-out ended the reception.\n";
+        "time-out ended the reception, 5 when a file that did not arrive whole was\n"
+        "then deleted, replaced or changed by another program.\n";
 }
 
 std::string EmptyPort()

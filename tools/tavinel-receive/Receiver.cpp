@@ -104,7 +104,7 @@ public:
         const std::string& path = options.settings.destinationPath;
         const FileResult result = ReceiveFile(path, WaitDeadline());
         Report(path, result, true);
-        return ExitCodeOf(result.ending);
+        return result.reception.fileCheck ? ExitStatus::FileDamaged : ExitCodeOf(result.ending);
     }
 
     ExitStatus ReceiveMany()
@@ -199,13 +199,12 @@ private:
             return;
         }
         Summarise(path, result, keepEmpty);
+        if (result.reception.fileCheck)
+            Fail(FileErrorMessage(*result.reception.fileCheck));
     }
 
     void Summarise(const std::string& path, const FileResult& result, bool keepEmpty)
     {
-        struct stat info{};
-        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            return;
         const ReceptionResult& reception = result.reception;
         const uint64_t bytes = reception.bytesWritten;
         if (!reception.anythingReceived && bytes == 0 && result.ending != Ending::Complete) {
