@@ -7,6 +7,7 @@
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
 #include "FailureReasons.h"
+#include "OutcomeText.h"
 #include "PortRouteText.h"
 #include "ReceiverTexts.h"
 #include "ReceptionTexts.h"
@@ -52,6 +53,7 @@ void CReceiverDlg::BuildControls()
     byteCountButton = FindControl<QPushButton>(controls, ReceiverControl::ByteCountButton);
     progress = FindControl<QProgressBar>(controls, ReceiverControl::Progress);
     status = FindControl<QLabel>(controls, ReceiverControl::Status);
+    outcome = FindControl<QLabel>(controls, ReceiverControl::Outcome);
     pathField = FindControl<QLineEdit>(controls, ReceiverControl::PathField);
     fileButton = FindControl<QPushButton>(controls, ReceiverControl::FileButton);
     portList = FindControl<QComboBox>(controls, ReceiverControl::PortList);
@@ -171,12 +173,25 @@ void CReceiverDlg::OnInitDialog()
     byteCountButton->setFocus();
 }
 
+// A move places the frame; its size is known only once the window manager
+// has framed the window, so the window is centred again then.
 void CReceiverDlg::CentreOnScreen()
 {
     const QRect available = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    QRect frame = geometry();
+    QRect frame(QPoint(), frameGeometry().size());
     frame.moveCenter(available.center());
     move(frame.topLeft());
+}
+
+bool CReceiverDlg::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (!centredByFrame && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && frameGeometry().size() != size()) {
+        centredByFrame = true;
+        CentreOnScreen();
+    }
+    return handled;
 }
 
 void CReceiverDlg::OnReceiveClicked()
@@ -196,7 +211,7 @@ void CReceiverDlg::OnReceiveClicked()
         return;
     sinceStopClick.invalidate();
     receiveButton->setText(ReceiverText::Stop);
-    SetStatusDetail({});
+    ShowOutcome({});
     running = 1;
     SetSettingControlsEnabled(false);
     // Set before the first drain: a Stop and a new click handled there must
@@ -288,9 +303,18 @@ void CReceiverDlg::SetStatusText(const std::string& text)
     display->SetText(QString::fromStdString(text));
 }
 
-void CReceiverDlg::SetStatusDetail(const QString& detail)
+void CReceiverDlg::ShowPhaseText(const std::string& text)
 {
-    const QString description = detail.isEmpty() ? statusPurpose : statusPurpose + " : " + detail;
+    SetStatusText(text);
+    display->ShowPhase(QString::fromStdString(text));
+}
+
+void CReceiverDlg::ShowOutcome(const QString& text)
+{
+    outcome->setText(text);
+    outcome->setToolTip(text);
+    status->setToolTip(text);
+    const QString description = text.isEmpty() ? statusPurpose : statusPurpose + " : " + text;
     // Qt announces every setting, a change or not.
     if (description != status->accessibleDescription())
         status->setAccessibleDescription(description);
@@ -298,20 +322,20 @@ void CReceiverDlg::SetStatusDetail(const QString& detail)
 
 void CReceiverDlg::PortOpening()
 {
-    ShowFailureReason({});
+    ShowOutcome({});
     display->SetRange(100);
     display->SetPosition(0);
-    SetStatusText(ReceptionText::OpeningPort);
+    ShowPhaseText(ReceptionText::OpeningPort);
 }
 
 void CReceiverDlg::SenderAwaited(const ReleaseFraming& release)
 {
-    SetStatusText(release.waitingText);
+    ShowPhaseText(release.waitingText);
 }
 
 void CReceiverDlg::CountAwaited()
 {
-    SetStatusText(ReceptionText::ReceivingSize);
+    ShowPhaseText(ReceptionText::ReceivingSize);
 }
 
 void CReceiverDlg::CountReceived(uint32_t count)
@@ -323,7 +347,7 @@ void CReceiverDlg::DataAwaited(uint32_t count)
 {
     display->SetRange(count);
     display->SetPosition(0);
-    SetStatusText(ReceptionText::ReceivingData);
+    ShowPhaseText(ReceptionText::ReceivingData);
 }
 
 void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
@@ -336,12 +360,11 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
 {
     const std::string text = ReceptionText::Ending(result.ending);
     if (!text.empty())
-        SetStatusText(text);
+        ShowPhaseText(text);
+    ShowOutcome(QString::fromStdString(OutcomeText::Of(result)));
+    LogFailure(result.failure);
+    LogFailure(result.fileCheck);
     switch (result.ending) {
-    case ReceptionEnding::PortNotOpened:
-    case ReceptionEnding::FileNotCreated:
-        ShowFailureReason(FailureReason(*result.failure));
-        break;
     case ReceptionEnding::WriteFailed:
     case ReceptionEnding::FileCheckFailed:
         ShowFileError(FileErrorMessage(*result.failure));
@@ -393,15 +416,10 @@ void CReceiverDlg::ShowFileError(const std::string& message)
     QMessageBox::critical(this, ApplicationName(), QString::fromStdString(message));
 }
 
-// Beside the status text, which stays the same for every cause; on standard
-// error too, so that a program started from a desktop leaves it in the journal.
-void CReceiverDlg::ShowFailureReason(const std::string& reason)
+void CReceiverDlg::LogFailure(const std::optional<ReceptionFailure>& failure)
 {
-    const QString text = QString::fromStdString(reason);
-    status->setToolTip(text);
-    SetStatusDetail(text);
-    if (!reason.empty())
-        std::cerr << reason << std::endl;
+    if (failure)
+        std::cerr << FailureReason(*failure) << std::endl;
 }
 
 // Each port's item tells where it leads. Devices come and go, so this is

@@ -42,10 +42,11 @@ public:
     void OnVariantChanged(int selection);
     // A command of the window menu: the About entry, or the usual ones.
     void OnSysCommand(int command);
-    // More than the status text says, such as why a port failed: told to
-    // assistive technology after the status line's purpose, until the next
-    // reception starts. Empty leaves the purpose alone.
-    void SetStatusDetail(const QString& detail);
+    // What the last reception left, such as why a port failed, on the line
+    // under the status, in the status's tooltip and told to assistive
+    // technology after the status line's purpose, until the next reception
+    // starts. Empty clears it.
+    void ShowOutcome(const QString& outcome);
 
     // The settings a reception started now would take, read from the
     // values the lists' items carry.
@@ -67,9 +68,13 @@ public:
     CSerialLink& Link() override { return link; }
 
 protected:
-    // Every status text passes here, so that an observer can follow them.
+    // Every status text passes here, so that an observer can follow them;
+    // a progress count is held to the paint rate.
     virtual void SetStatusText(const std::string& text);
+    // A phase's text, shown and painted at once.
+    void ShowPhaseText(const std::string& text);
 
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -92,9 +97,9 @@ private:
     void SetSettingControlsEnabled(bool enabled);
     void ShowByteCount();
     bool CountFollows() const;
-    // Why a port or a destination did not open, beside the status text that
-    // says it did not; empty when a new reception starts.
-    void ShowFailureReason(const std::string& reason);
+    // What a failure's reason is, on standard error too, so that a program
+    // started from a desktop leaves it in the journal.
+    void LogFailure(const std::optional<ReceptionFailure>& failure);
     // A destination file error, shown to the user before the controls reset.
     void ShowFileError(const std::string& message);
     void ShowHelpFailure();
@@ -112,6 +117,7 @@ private:
     QPushButton* byteCountButton = nullptr;
     QProgressBar* progress = nullptr;
     QLabel* status = nullptr;
+    QLabel* outcome = nullptr;
     QString statusPurpose;
     QLineEdit* pathField = nullptr;
     QPushButton* fileButton = nullptr;
@@ -137,4 +143,6 @@ private:
     QElapsedTimer sinceStopClick;
     // Since the event loop last turned for the reception.
     QElapsedTimer sinceEventsProcessed;
+    // Whether the window was centred once its frame was known.
+    bool centredByFrame = false;
 };

@@ -27,6 +27,8 @@ enum Id : int {
     VariantList = 1011,
     AboutButton = 1012,
     InterfaceList = 1013,
+    // Under the status, in its sunken area: what the last reception left.
+    Outcome = 1014,
 };
 }
 

@@ -47,6 +47,19 @@ Qt::Alignment VerticalAlignment(const QStringList& style)
     return style.contains("vcentre") ? Qt::AlignVCenter : Qt::AlignTop;
 }
 
+// A second line of lesser weight, under a main one.
+void MakeSmall(QLabel& label, const QStringList& style)
+{
+    if (!style.contains("small"))
+        return;
+    QFont font = label.font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    else
+        font.setPixelSize(std::max(1, font.pixelSize() * 85 / 100));
+    label.setFont(font);
+}
+
 void MakeSunken(QLabel& label, const QStringList& style)
 {
     if (style.contains("sunken"))
@@ -85,6 +98,7 @@ QWidget* CreateStatic(const ControlTemplate& control, const BuildContext& contex
     // A vertically centred text is one line; the others wrap at words.
     label->setWordWrap(!control.style.contains("vcentre"));
     label->setTextFormat(Qt::PlainText);
+    MakeSmall(*label, control.style);
     MakeSunken(*label, control.style);
     label->setGeometry(DialogUnitsToPixels(control.rect, context.base));
     return label;

@@ -27,6 +27,15 @@ void PacedDisplay::SetText(const QString& newText)
     ShowWhenDue();
 }
 
+void PacedDisplay::ShowPhase(const QString& newText)
+{
+    text = newText;
+    textWaiting = true;
+    Flush();
+    status->repaint();
+    progress->repaint();
+}
+
 void PacedDisplay::SetRange(uint32_t upper)
 {
     Flush();

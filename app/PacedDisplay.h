@@ -15,11 +15,17 @@ class QProgressBar;
 // progress step every few microseconds, and even a serial line's ten or so a
 // second would cost more to paint than to receive; the latest values are
 // shown when the frame ends, so nothing the user should see is left out.
+// Only the counts are paced: each phase's text is painted as it comes.
 class PacedDisplay : public QObject {
 public:
     PacedDisplay(QLabel* status, QProgressBar* progress);
 
+    // A progress count: held to the frame rate.
     void SetText(const QString& text);
+    // A new phase (opening, waiting, the count, the data, an ending): shown
+    // and painted at once, with whatever waits, so that no phase is skipped
+    // and none shows after what follows it.
+    void ShowPhase(const QString& text);
     // The bar's range, from 0 to `upper`, set at once.
     void SetRange(uint32_t upper);
     // A position comes with the status text that follows it, and shows with it.

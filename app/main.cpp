@@ -1,8 +1,15 @@
 #include "CReceiverApp.h"
+#include "StartupMessages.h"
+
+#include <optional>
 
 int main(int argc, char** argv)
 {
-    CReceiverApp app(argc, argv);
-    app.InitInstance();
+    std::optional<CReceiverApp> app;
+    {
+        const StartupMessages startup;
+        app.emplace(argc, argv);
+    }
+    app->InitInstance();
     return 0;
 }

@@ -104,6 +104,11 @@ std::string DestinationReason(const ReceptionFailure& failure)
     case FailureKind::PipeWithoutReader: return shown + " est un tube nomme sans lecteur.";
     case FailureKind::DiskFull: return shown + " : disque plein.";
     case FailureKind::NameTooLong: return shown + " : nom trop long.";
+    case FailureKind::FileTooLarge: return shown + " : taille maximale de fichier depassee.";
+    case FailureKind::NoReader: return shown + " : plus aucun programme ne le lit.";
+    case FailureKind::DeviceError: return shown + " : erreur materielle d'entree/sortie.";
+    case FailureKind::DestinationReplaced: return shown + " a ete supprime ou remplace par un autre programme.";
+    case FailureKind::DestinationAltered: return shown + " a ete modifie par un autre programme.";
     default: return "Impossible de creer " + shown + " (erreur " + ErrorName(failure.error) + ").";
     }
 }

@@ -24,6 +24,7 @@ const struct {
 } Purposes[] = {
     {ByteCountButton, "Nombre d'octets a recevoir"},
     {Status, "Etat de la reception"},
+    {Outcome, "Resultat de la reception"},
     {PathField, "Fichier de destination"},
     {PortList, "Port"},
     {SpeedList, "Vitesse"},
@@ -56,14 +57,18 @@ QStringList AccessibilityFaults(const ObservedReceiver& receiver)
         if (got != wanted)
             faults.append(QString("%1 %2: \"%3\", not \"%4\"").arg(id).arg(what, got, wanted));
     };
-    for (const int id : {ByteCountButton, Status, ReceiveButton, FileButton, AboutButton, PortList,
+    for (const int id : {ByteCountButton, Status, Outcome, ReceiveButton, FileButton, AboutButton, PortList,
                          SpeedList, VariantList, InterfaceList}) {
         QWidget* widget = receiver.GetDlgItem(id);
         fault(id, "name", AccessibleText(widget, QAccessible::Name), VisibleText(widget));
     }
     for (const auto& row : Purposes) {
         QWidget* widget = receiver.GetDlgItem(row.id);
-        fault(row.id, "description", AccessibleText(widget, QAccessible::Description), row.purpose);
+        // The status's purpose is followed by the last reception's outcome.
+        const QString outcome = receiver.Item<QLabel>(Outcome)->text();
+        const QString description =
+            row.id == Status && !outcome.isEmpty() ? row.purpose + (" : " + outcome) : QString(row.purpose);
+        fault(row.id, "description", AccessibleText(widget, QAccessible::Description), description);
         if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QLineEdit*>(widget))
             continue;
         // Lists and edit fields show a value, and are told by their label.
@@ -104,6 +109,12 @@ std::vector<QString> NamesAnnounced(QObject* object)
             names.push_back(announcement.name);
     }
     return names;
+}
+
+QString LastNameAnnounced(QObject* object)
+{
+    const std::vector<QString> names = NamesAnnounced(object);
+    return names.empty() ? QString("(none)") : names.back();
 }
 
 } // namespace
@@ -236,6 +247,26 @@ private slots:
         QVERIFY(progressChanges >= 2);
     }
 
+    // A phase is told as it comes; a count waits for the paint rate.
+    void phaseIsAnnouncedAtOnceWhileCountsArePaced()
+    {
+        ObservedReceiver receiver;
+        receiver.show();
+        QWidget* status = receiver.GetDlgItem(Status);
+        announcements.clear();
+        receiver.PortOpening();
+        QCOMPARE(LastNameAnnounced(status), QString("Ouverture du port de communication..."));
+        receiver.CountAwaited();
+        QCOMPARE(LastNameAnnounced(status), QString("Reception de la taille du fichier..."));
+        receiver.DataAwaited(10000);
+        QCOMPARE(LastNameAnnounced(status), QString("Reception des donnees..."));
+        receiver.ProgressStep(1024, 10000);
+        QCOMPARE(LastNameAnnounced(status), QString("Reception des donnees..."));
+        receiver.Ended({.ending = ReceptionEnding::Complete, .expectedCount = 10000, .bytesWritten = 10000});
+        QCOMPARE(LastNameAnnounced(status), QString("Termine"));
+        QCOMPARE(LastNameAnnounced(receiver.GetDlgItem(Outcome)), QString("10000 octets recus, fichier complet"));
+    }
+
     void progressBarTellsItsValue()
     {
         ObservedReceiver receiver;
@@ -271,11 +302,11 @@ private slots:
         }
     }
 
-    void statusDetailFollowsThePurposeUntilTheNextReception()
+    void outcomeFollowsThePurposeUntilTheNextReception()
     {
         ObservedReceiver receiver;
         QWidget* status = receiver.GetDlgItem(Status);
-        receiver.SetStatusDetail("COM2 est ouvert par un autre programme");
+        receiver.ShowOutcome("COM2 est ouvert par un autre programme");
         QCOMPARE(AccessibleText(status, QAccessible::Description),
                  QString("Etat de la reception : COM2 est ouvert par un autre programme"));
         QVERIFY(std::any_of(announcements.begin(), announcements.end(), [&](const Announcement& a) {
@@ -284,8 +315,17 @@ private slots:
 
         receiver.Item<QLineEdit>(PathField)->setText(Destination());
         receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(10)));
+        QString descriptionWhileWaiting;
+        receiver.onStatus = [&](const std::string& text) {
+            if (text.rfind("Attente", 0) == 0)
+                descriptionWhileWaiting = AccessibleText(status, QAccessible::Description);
+        };
         receiver.Item<QPushButton>(ReceiveButton)->click();
-        QCOMPARE(AccessibleText(status, QAccessible::Description), QString("Etat de la reception"));
+        QCOMPARE(descriptionWhileWaiting, QString("Etat de la reception"));
+        QCOMPARE(AccessibleText(status, QAccessible::Description),
+                 QString("Etat de la reception : 10 octets recus, fichier complet"));
+        QCOMPARE(AccessibleText(receiver.GetDlgItem(Outcome), QAccessible::Name),
+                 QString("10 octets recus, fichier complet"));
     }
 };
 

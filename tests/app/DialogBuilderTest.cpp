@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -131,6 +132,7 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         {1011, "QComboBox", "Tavinel 1.8", "Version de l'emetteur"},
         {1012, "QPushButton", "A propos de Tavinel Receiver", "Ouvrir la fenetre A propos"},
         {1013, "QComboBox", "FXI", "Interface"},
+        {1014, "QLabel", "", "Resultat de la reception"},
     };
     for (const auto& c : cases) {
         const QWidget* widget = controls.value(c.id);
@@ -152,11 +154,17 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         QVERIFY2(widget->accessibleName().isEmpty() || c.id == 1010, qPrintable(trace));
         QVERIFY2(widget->accessibleDescription() == c.description, qPrintable(trace));
     }
-    QCOMPARE(controls.size(), 12);
+    QCOMPARE(controls.size(), 13);
 
     auto* status = qobject_cast<QLabel*>(controls.value(1003));
-    QCOMPARE(status->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    // The status on top of its sunken area, the outcome line under it,
+    // smaller, wrapping a long reason onto a second line.
+    QCOMPARE(status->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(status->frameShadow(), QFrame::Sunken);
+    auto* outcome = qobject_cast<QLabel*>(controls.value(1014));
+    QVERIFY(status->geometry().contains(outcome->geometry()));
+    QVERIFY(QFontInfo(outcome->font()).pixelSize() < QFontInfo(status->font()).pixelSize());
+    QVERIFY(outcome->wordWrap());
     auto* path = qobject_cast<QLineEdit*>(controls.value(1004));
     QCOMPARE(path->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(path->hasFrame());
@@ -283,7 +291,7 @@ void DialogBuilderTest::FollowsTheDesktopFontWithinReadableBounds()
         const QString trace = QString("desktop at %1 points").arg(c.desktopPoints);
         QVERIFY2(dialog.font().family() == "DejaVu Sans", qPrintable(trace));
         QVERIFY2(dialog.font().pointSize() == c.dialogPoints, qPrintable(trace));
-        QVERIFY2(dialog.size() == DialogUnitsToPixels(QSize(282, 145), BaseUnitsOf(dialog.font())),
+        QVERIFY2(dialog.size() == DialogUnitsToPixels(QSize(282, 157), BaseUnitsOf(dialog.font())),
                  qPrintable(trace));
     }
 }

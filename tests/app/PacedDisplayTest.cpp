@@ -4,6 +4,27 @@
 #include <QProgressBar>
 #include <QtTest>
 
+namespace {
+
+// The texts a label had each time it was painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label(label) { label.installEventFilter(this); }
+    QStringList texts;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts.append(label.text());
+        return false;
+    }
+
+private:
+    QLabel& label;
+};
+
+} // namespace
+
 class PacedDisplayTest : public QObject {
     Q_OBJECT
 
@@ -27,6 +48,35 @@ private slots:
         QCOMPARE(status.text(), QString("Reception: 1024/10000 Octets Recus"));
         QTRY_COMPARE(status.text(), QString("Reception: 3072/10000 Octets Recus"));
         QCOMPARE(progress.value(), 3072);
+    }
+
+    // Within one frame: the count is held, each phase is painted as it
+    // comes, with the count that waited before it.
+    void phaseIsPaintedAtOnceWhileCountsArePaced()
+    {
+        QWidget window;
+        auto* status = new QLabel(&window);
+        status->resize(300, 30);
+        auto* progress = new QProgressBar(&window);
+        progress->setRange(0, 10000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintedTexts painted(*status);
+        PacedDisplay display(status, progress);
+
+        display.ShowPhase("Ouverture du port de communication...");
+        QCOMPARE(painted.texts.last(), QString("Ouverture du port de communication..."));
+        display.ShowPhase("Attente de la communication... (Version 1.8)");
+        QCOMPARE(painted.texts.last(), QString("Attente de la communication... (Version 1.8)"));
+        display.ShowPhase("Reception des donnees...");
+        display.SetPosition(1024);
+        display.SetText("Reception: 1024/10000 Octets Recus");
+        QCOMPARE(status->text(), QString("Reception des donnees..."));
+        display.SetPosition(2048);
+        display.ShowPhase("Termine");
+        QCOMPARE(painted.texts.last(), QString("Termine"));
+        QCOMPARE(progress->value(), 2048);
+        QVERIFY(!painted.texts.contains("Reception: 1024/10000 Octets Recus"));
     }
 
     void flushShowsWhatWaitsAtOnce()

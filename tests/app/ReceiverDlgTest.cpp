@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -163,6 +166,7 @@ private slots:
 
         QVERIFY(lockedDuringData);
         QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QCOMPARE(receiver.OutcomeText(), QString("10000 octets recus, fichier complet"));
         QVERIFY(ReadWholeFile(Destination()) == data);
         QVERIFY(receiver.SettingsEnabled());
         QCOMPARE(receiver.Item<QPushButton>(ReceiveButton)->text(), QString("Recevoir"));
@@ -181,6 +185,7 @@ private slots:
         receiver.SendWhenWaiting(rig->line, {0xAA, 0xBB});
         receiver.Item<QPushButton>(ReceiveButton)->click();
         QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QCOMPARE(receiver.OutcomeText(), QString("0 octet attendu : fichier vide cree"));
         QVERIFY(receiver.SettingsEnabled(false));
         QVERIFY(!receiver.GetDlgItem(SpeedList)->isEnabled());
     }
@@ -380,6 +385,21 @@ private slots:
         QCOMPARE(filters, QStringList{"Tous (*)"});
     }
 
+    // Qt's dialog saves its state where Qt's user settings go; the program
+    // keeps nothing between runs, so no such file may exist afterwards.
+    void chooserLeavesNoSettingsBehind()
+    {
+        ObservedReceiver receiver;
+        WhenNextModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            dialog->selectFile(QString::fromStdString(Destination()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        receiver.Item<QPushButton>(FileButton)->click();
+        const QString saved = QSettings(QSettings::UserScope, "QtProject").fileName();
+        QVERIFY2(!QFileInfo(saved).exists(), qPrintable(saved));
+    }
+
     void helpKeyReportsThatNoHelpExists()
     {
         ObservedReceiver receiver;
@@ -419,39 +439,89 @@ private slots:
         QVERIFY(receiver.SettingsEnabled());
     }
 
-    // What the status line, its reason and any box say for each ending, as
-    // the window has always said it.
+    // What the status line (as the window has always said it), the outcome
+    // line under it, the status's tooltip and description, and any box say
+    // for each ending.
     void eachEndingShowsItsOwnTexts()
     {
+        const PortRoute com2{.comName = "COM2", .target = "/dev/ttyUSB0"};
+        const ReceptionFailure replaced{.kind = FailureKind::DestinationReplaced, .path = "/tmp/r.bin"};
         const struct {
             const char* name;
-            ReceptionEnding ending;
-            std::optional<ReceptionFailure> failure;
+            ReceptionResult result;
             QString status;
-            QString reason;
+            QString outcome;
             QString box;
         } cases[] = {
-            {"complete", ReceptionEnding::Complete, {}, "Termine", "", ""},
-            {"stopped", ReceptionEnding::Stopped, {}, "Termine", "", ""},
-            {"read failed", ReceptionEnding::ReadFailed, ReceptionFailure{.kind = FailureKind::LineLost},
-             "Erreur de reception", "", ""},
-            {"line shared", ReceptionEnding::ReadFailed, SharedLine(), "Erreur de reception",
-             "COM2 (/tmp/x) a ete ouvert par un autre programme pendant la reception : cat (pid 4242) ; fermez-le "
-             "puis recommencez, le fichier peut manquer d'octets.",
+            {"complete", {.ending = ReceptionEnding::Complete, .expectedCount = 65536, .bytesWritten = 65536},
+             "Termine", "65536 octets recus, fichier complet", ""},
+            {"stopped", {.ending = ReceptionEnding::Stopped, .expectedCount = 65536, .bytesWritten = 28520},
+             "Termine", "28520 octets sur 65536 recus : fichier incomplet", ""},
+            {"stopped before the sender", {.ending = ReceptionEnding::Stopped}, "Termine",
+             "Aucun octet recu : fichier vide", ""},
+            {"count 0", {.ending = ReceptionEnding::Complete, .expectedCount = 0}, "Termine",
+             "0 octet attendu : fichier vide cree", ""},
+            {"one byte", {.ending = ReceptionEnding::Complete, .expectedCount = 1, .bytesWritten = 1}, "Termine",
+             "1 octet recu, fichier complet", ""},
+            {"read error",
+             {.ending = ReceptionEnding::ReadFailed, .expectedCount = 65536, .bytesWritten = 100,
+              .failure = ReceptionFailure{.kind = FailureKind::LineLost, .route = com2}},
+             "Erreur de reception",
+             "100 octets sur 65536 recus : fichier incomplet. COM2 (/dev/ttyUSB0) ne repond plus : la ligne a "
+             "ete perdue.",
              ""},
-            {"port not opened", ReceptionEnding::PortNotOpened,
-             ReceptionFailure{.kind = FailureKind::PortNotSerial, .route = {.comName = "COM2", .target = "/tmp/x"}},
+            {"port not serial",
+             {.ending = ReceptionEnding::PortNotOpened,
+              .failure = ReceptionFailure{.kind = FailureKind::PortNotSerial, .route = {.comName = "COM2", .target = "/tmp/x"}}},
              "Erreur d'ouverture du port de communication", "COM2 (/tmp/x) n'est pas un port serie.", ""},
-            {"file not created", ReceptionEnding::FileNotCreated,
-             ReceptionFailure{.kind = FailureKind::NoDestination}, "Erreur de creation du fichier",
-             "Aucun fichier de destination n'est indique.", ""},
-            {"write failed", ReceptionEnding::WriteFailed,
-             ReceptionFailure{.kind = FailureKind::DiskFull, .path = "/tmp/r.bin"}, "Reception des donnees...", "",
+            {"line shared",
+             {.ending = ReceptionEnding::ReadFailed, .expectedCount = 65536, .bytesWritten = 100,
+              .failure = SharedLine()},
+             "Erreur de reception",
+             "100 octets sur 65536 recus : fichier incomplet. COM2 (/tmp/x) a ete ouvert par un autre programme "
+             "pendant la reception : cat (pid 4242) ; fermez-le puis recommencez, le fichier peut manquer d'octets.",
+             ""},
+            {"port refused",
+             {.ending = ReceptionEnding::PortNotOpened,
+              .failure = ReceptionFailure{.kind = FailureKind::PortAccessRefused, .route = com2,
+                                          .access = {.group = "dialout"}}},
+             "Erreur d'ouverture du port de communication",
+             "Acces refuse a COM2 (/dev/ttyUSB0) : rejoignez le groupe dialout (sudo usermod -aG dialout $USER) "
+             "puis reconnectez-vous.",
+             ""},
+            {"port held",
+             {.ending = ReceptionEnding::PortNotOpened,
+              .failure = ReceptionFailure{.kind = FailureKind::PortBusy, .route = com2,
+                                          .holders = {{.pid = 4242, .name = "picocom"}}}},
+             "Erreur d'ouverture du port de communication",
+             "COM2 (/dev/ttyUSB0) est occupe par un autre programme : picocom (pid 4242).", ""},
+            {"no destination",
+             {.ending = ReceptionEnding::FileNotCreated, .failure = ReceptionFailure{.kind = FailureKind::NoDestination}},
+             "Erreur de creation du fichier", "Aucun fichier de destination n'est indique.", ""},
+            {"folder missing",
+             {.ending = ReceptionEnding::FileNotCreated,
+              .failure = ReceptionFailure{.kind = FailureKind::FolderMissing, .path = "/tmp/a/b/r.bin",
+                                          .missingFolder = "/tmp/a"}},
+             "Erreur de creation du fichier", "/tmp/a/b/r.bin : le dossier /tmp/a n'existe pas.", ""},
+            {"write error",
+             {.ending = ReceptionEnding::WriteFailed, .expectedCount = 10, .bytesWritten = 4,
+              .failure = ReceptionFailure{.kind = FailureKind::DiskFull, .path = "/tmp/r.bin"}},
+             "Reception des donnees...", "4 octets sur 10 recus : fichier incomplet. /tmp/r.bin : disque plein.",
              "Disque plein lors de l'accès à /tmp/r.bin."},
-            {"file check failed", ReceptionEnding::FileCheckFailed,
-             ReceptionFailure{.kind = FailureKind::DestinationReplaced, .path = "/tmp/r.bin"},
-             "Reception des donnees...", "",
+            {"file check failed",
+             {.ending = ReceptionEnding::FileCheckFailed, .expectedCount = 10, .bytesWritten = 10,
+              .failure = replaced},
+             "Reception des donnees...",
+             "10 octets sur 10 recus : fichier incomplet. /tmp/r.bin a ete supprime ou remplace par un autre "
+             "programme.",
              "Le fichier /tmp/r.bin a été supprimé ou remplacé pendant la réception."},
+            {"file deleted then stopped",
+             {.ending = ReceptionEnding::Stopped, .expectedCount = 65536, .bytesWritten = 28520,
+              .fileCheck = replaced},
+             "Termine",
+             "28520 octets sur 65536 recus : fichier incomplet. /tmp/r.bin a ete supprime ou remplace par un "
+             "autre programme.",
+             ""},
         };
         for (const auto& c : cases) {
             ObservedReceiver receiver;
@@ -460,11 +530,46 @@ private slots:
             AnsweredMessage answered;
             if (!c.box.isEmpty())
                 AnswerNextMessage(&answered);
-            receiver.Ended({.ending = c.ending, .failure = c.failure});
-            QVERIFY2(QTest::qWaitFor([&] { return receiver.StatusText() == c.status; }), c.name);
-            QVERIFY2(receiver.Item(Status)->toolTip() == c.reason, c.name);
+            receiver.Ended(c.result);
+            QVERIFY2(receiver.StatusText() == c.status, c.name);
+            QVERIFY2(receiver.OutcomeText() == c.outcome, qPrintable(c.name + (": " + receiver.OutcomeText())));
+            QVERIFY2(receiver.Item(Status)->toolTip() == c.outcome, c.name);
+            QVERIFY2(receiver.Item(Status)->accessibleDescription() == "Etat de la reception : " + c.outcome, c.name);
             QVERIFY2(answered.text == c.box, c.name);
+            // The next reception starts with the line cleared.
+            receiver.PortOpening();
+            QVERIFY2(receiver.OutcomeText().isEmpty(), c.name);
+            QVERIFY2(receiver.Item(Status)->accessibleDescription() == "Etat de la reception", c.name);
         }
+    }
+
+    // A real file deleted by another program during a reception that is
+    // then stopped: the window says the bytes are not where it put them.
+    void fileDeletedThenStoppedIsReported()
+    {
+        ObservedReceiver receiver;
+        receiver.Item<QComboBox>(VariantList)->setCurrentIndex(1);
+        ReceiverDlgSeam::SetByteCount(receiver, 5000);
+        receiver.Item<QLineEdit>(PathField)->setText(QString::fromStdString(Destination()));
+        std::vector<unsigned char> sent = PatternBytes(2000);
+        sent.insert(sent.begin(), 0x00);
+        receiver.SendWhenWaiting(rig->line, sent);
+        bool deleted = false;
+        receiver.onStatus = [&](const std::string& text) {
+            if (deleted || text != "Reception des donnees...")
+                return;
+            deleted = true;
+            Soon([&] {
+                std::remove(Destination().c_str());
+                receiver.Item<QPushButton>(ReceiveButton)->click();
+            }, 50);
+        };
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+        QVERIFY(deleted);
+        QCOMPARE(receiver.StatusText(), QString("Termine"));
+        QVERIFY2(receiver.OutcomeText().contains(" sur 5000 recus : fichier incomplet. ")
+                     && receiver.OutcomeText().endsWith(" a ete supprime ou remplace par un autre programme."),
+                 qPrintable(receiver.OutcomeText()));
     }
 };
 

@@ -38,6 +38,7 @@ public:
     template <typename Widget = QWidget>
     Widget* Item(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
     QString StatusText() const { return Item<QLabel>(Status)->text(); }
+    QString OutcomeText() const { return Item<QLabel>(Outcome)->text(); }
     // Every setting control enabled (the speed list left out unless asked).
     bool SettingsEnabled(bool speedToo = true) const;
     bool SettingsDisabled() const;

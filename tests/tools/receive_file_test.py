@@ -3,7 +3,7 @@
 refused and left as it was unless --overwrite; --wait-timeout waits for an
 absent port and leaves no file when nothing came; --json gives one line that
 a JSON reader takes; --expect-sha256 passes the sender's digest and fails
-another with status 5.
+another with status 6.
 
     receive_file_test.py TOOLS_DIR"""
 
@@ -109,7 +109,7 @@ def main():
         # Another digest: the file is kept, the run says so and ends with 5.
         other = os.path.join(scratch, "other.bin")
         result = tools.transfer(data_path, ["--json", "--expect-sha256", "0" * 64, other])
-        check(result.returncode == 5, f"another digest: exit {result.returncode}: {result.stderr!r}")
+        check(result.returncode == 6, f"another digest: exit {result.returncode}: {result.stderr!r}")
         check("(--expect-sha256)" in result.stderr, f"another digest: {result.stderr!r}")
         summary = json.loads(result.stdout.splitlines()[0]) if result.stdout else {}
         check(summary.get("sha256_matches") is False, f"another digest: {summary!r}")
