@@ -369,11 +369,6 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     case ReceptionEnding::FileCheckFailed:
         ShowFileError(FileErrorMessage(*result.failure));
         break;
-    case ReceptionEnding::ReadFailed:
-        // A line that went away says it all; a second reader needs naming.
-        if (result.failure && result.failure->kind == FailureKind::LineShared)
-            ShowFailureReason(FailureReason(*result.failure));
-        break;
     default:
         break;
     }

@@ -148,7 +148,7 @@ if [[ $verdict == lintian ]] && command -v lintian >/dev/null; then
     # French words of the window's texts, written without accents, taken for
     # misspelt English.
     findings=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null |
-        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series)) ' ||
+        grep -vE '^I: tavinel: (hardening-no-fortify-functions|spelling-error-in-binary (Acces Access|serie series|complet complete)) ' ||
         true)
     [[ -z $findings ]] || fail "lintian --pedantic finds:"$'\n'"$findings"
 fi

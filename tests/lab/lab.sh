@@ -311,6 +311,32 @@ drop_folder_unit() {
     verdict "drop-folder unit, fresh account:" "$status" "systemd --user ($((SECONDS - since)) s)"
 }
 
+# settings_as_found: a UART set up as a terminal beforehand (9600 bps, 7 data
+# bits, parity, canonical, echo) holds exactly those settings again once a
+# reception on it has ended.
+settings_as_found() {
+    local since=$SECONDS status=0 job before after
+    local source=$work/as-found.sent received=$work/as-found.received
+    head -c 3000 /dev/urandom > "$source"
+    guest_run "stty -F /dev/ttyS1 9600 cs7 parenb icanon echo && stty -F /dev/ttyS1 -g" 10 || status=1
+    before=$(tail -n 1 "$work/out.$guest_job")
+    ((status)) || receive_job uart 1.7 115200 FXI "$received" --count 3000 || status=1
+    job=$guest_job
+    ((status)) || send 1.7 115200 FXI COM4 "$source" || status=1
+    guest_wait "$job" 30 || status=1
+    guest_end "$job"
+    ((status)) || cmp "$source" "$received" || status=1
+    guest_run "stty -F /dev/ttyS1 -g" 10 || status=1
+    after=$(tail -n 1 "$work/out.$guest_job")
+    if [[ -z $before || $before != "$after" ]]; then
+        echo "    before: $before"
+        echo "    after:  $after"
+        status=1
+    fi
+    verdict "uart settings as found (9600 cs7 parenb icanon echo):" "$status" "($((SECONDS - since)) s)"
+}
+
+settings_as_found
 unplug_mid_file tavinel-receive
 replug_while_repeating
 port_tool

@@ -136,7 +136,7 @@ std::string NotMapped(const std::string& path)
 
 std::string SystemConsole()
 {
-    return "    " + Tr("the system console: the kernel writes its messages to it, and a login may wait on it");
+    return std::string("    ") + Tr("the system console: the kernel writes its messages to it, and a login may wait on it");
 }
 
 std::string Access(const DeviceAccess& access)
