@@ -3,6 +3,7 @@
 #include "SerialDevices.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -146,6 +147,12 @@ ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem pr
     classified.error = problem == FileProblem::System ? error : 0;
     classified.path = fullPath;
     return classified;
+}
+
+std::string ErrorName(int error)
+{
+    const char* name = strerrorname_np(error);
+    return name ? name : std::to_string(error);
 }
 
 bool PortMayComeBack(FailureKind kind)

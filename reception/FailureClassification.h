@@ -20,6 +20,9 @@ ReceptionFailure ClassifyCreationFailure(const std::string& path, int error);
 enum class FileProblem { System, Replaced, Altered };
 ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem problem, int error);
 
+// The failed call's errno as its symbol ("EIO"), the same in every language.
+std::string ErrorName(int error);
+
 // An absent, vanished or busy port may come back by itself: an adapter
 // plugged back, a simulator started (also in place of one that ended), a
 // program letting the port go.

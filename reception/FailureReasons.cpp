@@ -1,17 +1,13 @@
 #include "FailureReasons.h"
 
+#include "FailureClassification.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 namespace {
-
-std::string ErrorName(int error)
-{
-    const char* name = strerrorname_np(error);
-    return name ? name : std::to_string(error);
-}
 
 // "minicom (pid 1234), cat (pid 99)"
 std::string HolderList(const std::vector<FileHolder>& holders)

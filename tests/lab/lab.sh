@@ -81,7 +81,7 @@ receive_job() {
     guest_start "exec \$root '$tools/tavinel-receive' --release $release --speed $speed \
         --interface '$interface' --port ${device[$driver]} --wait-timeout 60 \
         --stall-timeout 20 $* '$file'"
-    wait_for_text "$work/out.$guest_job" 'Attente' 30
+    wait_for_text "$work/out.$guest_job" 'Waiting for' 30
 }
 
 # driver_says DRIVER: sets `said` to what the driver last told the device of
@@ -163,7 +163,8 @@ uart 1.6 38400  SB87 5000
 CASES
 
 # unplug_mid_file tavinel-receive|window: the adapter unplugged mid-file;
-# the reception fails with "Erreur de reception", says why, and the file
+# the reception fails ("Erreur de reception" in the window, "Reception
+# error" from tavinel-receive, which speaks English here), says why, and the file
 # keeps an exact prefix of what was sent.
 unplug_mid_file() {
     local since=$SECONDS size=65536 status=0 job sending kept=0
@@ -193,7 +194,11 @@ unplug_mid_file() {
     wait "$sending" 2> /dev/null
     kept=$(stat -c %s "$received")
     ((ended == 1)) || { echo "    exit status $ended, not 1"; status=1; }
-    grep -q -F 'Erreur de reception' "$work/out.$job" || status=1
+    if [[ $1 == window ]]; then
+        grep -q -F 'Erreur de reception' "$work/out.$job" || status=1
+    else
+        grep -q -F 'Reception error' "$work/out.$job" || status=1
+    fi
     [[ $1 == window ]] || grep -q -F 'the port went away' "$work/out.$job" || status=1
     ((kept > 0 && kept < size)) || { echo "    $kept bytes kept"; status=1; }
     cmp -n "$kept" "$source" "$received" || status=1
@@ -218,18 +223,18 @@ replug_while_repeating() {
     for n in 1 2; do
         head -c $((4000 * n)) /dev/urandom > "$work/repeat-$n.sent"
     done
-    wait_for_text "$work/out.$job" 'Attente' 30 || status=1
+    wait_for_text "$work/out.$job" 'Waiting for' 30 || status=1
     ((status)) || send 1.8 115200 FXI COM3 "$work/repeat-1.sent" || status=1
     wait_for_text "$work/out.$job" 'complete.' 30 || status=1
     # Unplugged once the receiver waits for the next file on the port opened
     # again.
-    wait_for_text "$work/out.$job" 'Attente' 30 2 || status=1
+    wait_for_text "$work/out.$job" 'Waiting for' 30 2 || status=1
     ((status)) || unplug || status=1
     wait_for_text "$work/out.$job" 'Trying again every second' 30 || status=1
     ((status)) || plug || status=1
     # Waiting for the first file, for the second, and for it again once the
     # adapter is back.
-    wait_for_text "$work/out.$job" 'Attente' 30 3 || status=1
+    wait_for_text "$work/out.$job" 'Waiting for' 30 3 || status=1
     ((status)) || send 1.8 115200 FXI COM3 "$work/repeat-2.sent" || status=1
     wait_for_text "$work/out.$job" 'complete.' 30 2 || status=1
     guest_signal "$job" TERM
@@ -266,7 +271,7 @@ port_tool() {
     guest_start "exec \$root '$tools/tavinel-receive' --release 1.8 --wait-timeout 60 \
         --stall-timeout 20 '$work/mapped.received'"
     local job=$guest_job
-    wait_for_text "$work/out.$job" 'Attente' 30 || status=1
+    wait_for_text "$work/out.$job" 'Waiting for' 30 || status=1
     ((status)) || send 1.8 115200 FXI COM3 "$work/mapped.sent" || status=1
     guest_wait "$job" 30 || status=1
     guest_end "$job"

@@ -1,5 +1,6 @@
 #include "FailureWords.h"
 
+#include "FailureClassification.h"
 #include "FailureReasons.h"
 #include "Translation.h"
 
@@ -12,12 +13,6 @@ using Translation::Fill;
 using Translation::Tr;
 
 namespace {
-
-std::string ErrorName(int error)
-{
-    const char* name = strerrorname_np(error);
-    return name ? name : std::to_string(error);
-}
 
 // "minicom (pid 1234), cat (pid 99)"
 std::string HolderList(const std::vector<FileHolder>& holders)
