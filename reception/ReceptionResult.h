@@ -104,8 +104,3 @@ struct ReceptionResult {
     // not all in the file that the path names.
     std::optional<ReceptionFailure> fileCheck = {};
 };
-
-inline bool IsComplete(const ReceptionResult& result)
-{
-    return result.ending == ReceptionEnding::Complete;
-}
