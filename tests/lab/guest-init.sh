@@ -17,10 +17,21 @@ done < /modules/order
 
 p9='trans=virtio,version=9p2000.L,msize=262144'
 mount -t 9p -o "$p9,ro" host /host || echo "lab: no host root"
+# A project checked out under /tmp stays in sight through the guest's own
+# /tmp: its top folder is held aside while the tmpfs covers /tmp.
+case $lab_agent in
+/tmp/*) top=/tmp/$(echo "${lab_agent#/tmp/}" | cut -d/ -f1) ;;
+*) top= ;;
+esac
+[ -n "$top" ] && mkdir -p /kept && mount --bind "/host$top" /kept
+mount -t tmpfs tmpfs /host/tmp
+mount -t tmpfs tmpfs /host/run
+if [ -n "$top" ]; then
+    mkdir -p "/host$top"
+    mount --move /kept "/host$top" || echo "lab: no project folder"
+fi
 mount -t 9p -o "$p9" work "/host$lab_work" || echo "lab: no work folder"
 for fs in proc sys dev; do mount --move "/$fs" "/host/$fs"; done
 mkdir -p /host/dev/pts
 mount -t devpts devpts /host/dev/pts
-mount -t tmpfs tmpfs /host/tmp
-mount -t tmpfs tmpfs /host/run
 exec switch_root /host /bin/busybox sh "$lab_agent"
