@@ -64,6 +64,7 @@ void CReceiverDlg::BuildControls()
     interfaceList = FindControl<QComboBox>(controls, ReceiverControl::InterfaceList);
     statusPurpose = status->accessibleDescription();
     display = std::make_unique<PacedDisplay>(status, progress);
+    announcer = std::make_unique<StatusAnnouncer>(*status, *outcome);
     GiveItemsTheirValues();
     // The list's popup, so that its items are described as it opens.
     portList->view()->parentWidget()->installEventFilter(this);
@@ -307,6 +308,7 @@ void CReceiverDlg::ShowPhaseText(const std::string& text)
 {
     SetStatusText(text);
     display->ShowPhase(QString::fromStdString(text));
+    announcer->Announce();
 }
 
 void CReceiverDlg::ShowOutcome(const QString& text)
@@ -358,10 +360,11 @@ void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
 
 void CReceiverDlg::Ended(const ReceptionResult& result)
 {
+    // The outcome first: the ending is spoken with it.
+    ShowOutcome(QString::fromStdString(OutcomeText::Of(result)));
     const std::string text = ReceptionText::Ending(result.ending);
     if (!text.empty())
         ShowPhaseText(text);
-    ShowOutcome(QString::fromStdString(OutcomeText::Of(result)));
     LogFailure(result.failure);
     LogFailure(result.fileCheck);
     switch (result.ending) {

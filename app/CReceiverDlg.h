@@ -7,6 +7,7 @@
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "SerialLink.h"
+#include "StatusAnnouncer.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -129,6 +130,8 @@ private:
     QComboBox* interfaceList = nullptr;
     CCommonDialog1 fileChooser{this};
     std::unique_ptr<PacedDisplay> display;
+    // Each phase told to a screen reader as it is shown.
+    std::unique_ptr<StatusAnnouncer> announcer;
     // Takes the reception's bytes off the line whenever the event loop runs,
     // from the moment the reception is ready for them to its reset.
     std::unique_ptr<LineWatch> lineWatch;

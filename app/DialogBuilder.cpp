@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "AccessibleRoles.h"
 #include "DialogUnits.h"
 #include "DigitsOnlyFilter.h"
 #include "VectorPicture.h"
@@ -93,7 +94,10 @@ QWidget* CreateEdit(const ControlTemplate& control, const BuildContext& context)
 
 QWidget* CreateStatic(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* label = new QLabel(control.text, &context.dialog);
+    auto* label = new QLabel(&context.dialog);
+    if (control.style.contains("status"))
+        AccessibleRoles::MarkStatusLine(*label);
+    label->setText(control.text);
     label->setAlignment(HorizontalAlignment(control.style) | VerticalAlignment(control.style));
     // A vertically centred text is one line; the others wrap at words.
     label->setWordWrap(!control.style.contains("vcentre"));
@@ -193,6 +197,9 @@ bool HasWidget(const ControlTemplate& control)
 
 QHash<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {
+    AccessibleRoles::Install();
+    if (dialogTemplate.style.contains("applicationWindow"))
+        AccessibleRoles::MarkApplicationWindow(dialog);
     dialog.setWindowTitle(dialogTemplate.caption);
     dialog.setWindowFlags(WindowFlags(dialogTemplate.style));
     dialog.setFont(DialogFont());

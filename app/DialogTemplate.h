@@ -10,7 +10,8 @@
 // Kinds: "button", "defaultButton", "edit", "static", "picture",
 // "dropDownList", "progress", "fileChooser" (no widget of its own).
 // Control styles: "centre", "vcentre", "sunken", "border", "autoHScroll",
-// "digitsOnly", "sorted". Buttons, edit fields and lists are tab stops;
+// "digitsOnly", "sorted", "small", "status" (the window's status
+// line, to a screen reader). Buttons, edit fields and lists are tab stops;
 // texts, pictures and progress bars never take the focus.
 struct ControlTemplate {
     int id = -1; // -1: a control nothing addresses, like the About box's texts
@@ -25,7 +26,9 @@ struct ControlTemplate {
     QString description;
 };
 
-// Dialog styles: "toolWindow", "noSystemMenu", "systemMenu", "minimizeBox".
+// Dialog styles: "toolWindow", "noSystemMenu", "systemMenu", "minimizeBox",
+// "applicationWindow" (the program's main window, not a passing dialog, to a
+// screen reader).
 // "autoHScroll" and "noSystemMenu" say what an edit field and a dialog
 // without "systemMenu" do anyway.
 struct DialogTemplate {

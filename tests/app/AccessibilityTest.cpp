@@ -83,22 +83,41 @@ QStringList AccessibilityFaults(const ObservedReceiver& receiver)
 }
 
 // Every event that assistive technology would be sent, with the name that
-// its object had then.
+// its object had then, and for a showing object the interface it came from.
 struct Announcement {
     QObject* object;
     QAccessible::Event type;
     QString name;
+    QAccessible::Id shown = 0;
 };
 std::vector<Announcement> announcements;
 
-// Names are read only for name changes: other events come from widgets
-// being destroyed, whose interfaces must not be asked anything.
+// Names are read only for name changes and showings: other events come from
+// widgets being destroyed, whose interfaces must not be asked anything.
 void RecordAnnouncement(QAccessibleEvent* event)
 {
     QString name;
+    QAccessible::Id shown = 0;
     if (event->type() == QAccessible::NameChanged)
         name = event->accessibleInterface()->text(QAccessible::Name);
-    announcements.push_back({event->object(), event->type(), name});
+    if (event->type() == QAccessible::ObjectShow)
+        shown = event->uniqueId();
+    announcements.push_back({event->object(), event->type(), name, shown});
+}
+
+// What a screen reader speaks of the notifications shown so far, read as it
+// would read them: after the fact, from the objects the events came from.
+QStringList NotificationsSpoken()
+{
+    QStringList spoken;
+    for (const Announcement& announcement : announcements) {
+        QAccessibleInterface* shown = announcement.shown ? QAccessible::accessibleInterface(announcement.shown) : nullptr;
+        if (!shown || shown->role() != QAccessible::Notification)
+            continue;
+        const QString detail = shown->text(QAccessible::Description);
+        spoken.append(shown->text(QAccessible::Name) + (detail.isEmpty() ? "" : " | " + detail));
+    }
+    return spoken;
 }
 
 std::vector<QString> NamesAnnounced(QObject* object)
@@ -262,9 +281,69 @@ private slots:
         QCOMPARE(LastNameAnnounced(status), QString("Reception des donnees..."));
         receiver.ProgressStep(1024, 10000);
         QCOMPARE(LastNameAnnounced(status), QString("Reception des donnees..."));
+        QCOMPARE(NotificationsSpoken().size(), 3);
         receiver.Ended({.ending = ReceptionEnding::Complete, .expectedCount = 10000, .bytesWritten = 10000});
         QCOMPARE(LastNameAnnounced(status), QString("Termine"));
+        QCOMPARE(NotificationsSpoken().last(), QString("Termine | 10000 octets recus, fichier complet"));
         QCOMPARE(LastNameAnnounced(receiver.GetDlgItem(Outcome)), QString("10000 octets recus, fichier complet"));
+    }
+
+    // A fast line runs through its phases within milliseconds; a screen
+    // reader that comes to them later still hears each as it was.
+    void eachPhaseIsToldInItsOwnWords_data()
+    {
+        QTest::addColumn<bool>("hangUp");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::newRow("complete") << false
+                                  << QStringList{"Ouverture du port de communication...",
+                                                 "Attente de la communication... (Version 1.8)",
+                                                 "Reception de la taille du fichier...", "Reception des donnees...",
+                                                 "Termine | 10000 octets recus, fichier complet"};
+        QTest::newRow("line lost") << true
+                                   << QStringList{"Ouverture du port de communication...",
+                                                  "Attente de la communication... (Version 1.8)",
+                                                  "Erreur de reception | "};
+    }
+
+    void eachPhaseIsToldInItsOwnWords()
+    {
+        QFETCH(bool, hangUp);
+        QFETCH(QStringList, spoken);
+        ObservedReceiver receiver;
+        receiver.show();
+        receiver.Item<QLineEdit>(PathField)->setText(Destination());
+        if (hangUp)
+            receiver.onStatus = [&](const std::string& text) {
+                if (text.rfind("Attente", 0) == 0)
+                    Soon([&] { rig->line.HangUp(); }, 20);
+            };
+        else
+            receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(10000)));
+        announcements.clear();
+        receiver.Item<QPushButton>(ReceiveButton)->click();
+
+        // The outcome of a lost line names the device: only its start is
+        // written here.
+        if (hangUp)
+            spoken.last() += receiver.Item<QLabel>(Outcome)->text();
+        QCOMPARE(NotificationsSpoken(), spoken);
+    }
+
+    // The window is the program's main window; its status line the status
+    // bar a screen reader's command reads; a list tells its current item as
+    // its text, which Orca reads as the list's value.
+    void screenReaderKnowsWhatEachPartIs()
+    {
+        ObservedReceiver receiver;
+        QCOMPARE(QAccessible::queryAccessibleInterface(&receiver)->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(receiver.GetDlgItem(Status))->role(), QAccessible::StatusBar);
+        for (const int id : {PortList, SpeedList, VariantList, InterfaceList}) {
+            auto* list = receiver.Item<QComboBox>(id);
+            list->setCurrentIndex(list->count() - 1);
+            QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(list)->textInterface();
+            QVERIFY2(text, qPrintable(QString::number(id)));
+            QCOMPARE(text->text(0, text->characterCount()), list->currentText());
+        }
     }
 
     void progressBarTellsItsValue()
