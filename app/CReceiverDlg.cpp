@@ -362,6 +362,7 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     if (!text.empty())
         ShowPhaseText(text);
     ShowOutcome(QString::fromStdString(OutcomeText::Of(result)));
+    endingNotice.Ended(result, destinationPath);
     LogFailure(result.failure);
     LogFailure(result.fileCheck);
     switch (result.ending) {

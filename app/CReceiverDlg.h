@@ -2,6 +2,7 @@
 
 #include "CByteCountDlg.h"
 #include "CCommonDialog1.h"
+#include "EndingNotice.h"
 #include "LineWatch.h"
 #include "PacedDisplay.h"
 #include "ReceptionHost.h"
@@ -134,6 +135,8 @@ private:
     std::unique_ptr<LineWatch> lineWatch;
     // The system menu's stand-in, with the About entry added to it.
     WindowMenu* windowMenu = nullptr;
+    // Tells a user who is looking elsewhere that the reception has ended.
+    EndingNotice endingNotice{*this};
 
     // True while RunReception is on the call stack: its drains run handlers,
     // and a click there must never start a second reception on the one link.
