@@ -1,11 +1,14 @@
 #include "DesktopNotifier.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <thread>
 
 namespace {
 
@@ -28,13 +31,52 @@ QDBusMessage Call(const char* method)
 
 void DesktopNotifier::Show(const EndingNoticeText& notice)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    switch (bus) {
+    case Bus::Connected:
+        AskCapabilities(notice);
         return;
+    case Bus::Absent:
+        return;
+    case Bus::Unknown:
+        ConnectInBackground();
+        [[fallthrough]];
+    case Bus::Connecting:
+        waiting.append(notice);
+        return;
+    }
+}
+
+// Reaching the bus the first time waits for the bus daemon's answer, for
+// ever if it is stopped, so a thread of its own does it. Once reached, the
+// connection is Qt's shared one, and every call on it is asynchronous. A
+// daemon that never answers keeps that thread, and Qt's own, waiting.
+void DesktopNotifier::ConnectInBackground()
+{
+    bus = Bus::Connecting;
+    std::thread([notifier = QPointer<DesktopNotifier>(this)] {
+        const bool connected = QDBusConnection::sessionBus().isConnected();
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [notifier, connected] {
+                if (notifier)
+                    notifier->BusReached(connected);
+            }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void DesktopNotifier::BusReached(bool connected)
+{
+    bus = connected ? Bus::Connected : Bus::Absent;
+    for (const EndingNoticeText& notice : std::exchange(waiting, {}))
+        Show(notice);
+}
+
+void DesktopNotifier::AskCapabilities(const EndingNoticeText& notice)
+{
     // A service that reads markup in the body would take a "<" or "&" of a
     // file name as the start of a tag, so it is told by its capabilities
     // whether to escape them.
-    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(Call("GetCapabilities"), AnswerTimeoutMs), this);
+    QDBusConnection connection = QDBusConnection::sessionBus();
+    auto* answer = new QDBusPendingCallWatcher(connection.asyncCall(Call("GetCapabilities"), AnswerTimeoutMs), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this, notice](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QStringList> capabilities = *call;

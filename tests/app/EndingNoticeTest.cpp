@@ -266,6 +266,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(monitor.Calls("Notify").size(), 1, WaitMs);
     }
 
+    // A session bus whose daemon does not answer (here, stopped) before the
+    // program first reaches it holds nothing up either: the ending is shown
+    // and the window goes on; the call goes out once the daemon answers.
+    // The script starts that bus and names its daemon.
+    void aBusThatDoesNotAnswerHoldsNothingUp()
+    {
+        const pid_t daemon = qEnvironmentVariableIntValue("TAVINEL_TEST_BUS_PID");
+        QVERIFY2(daemon > 0, "TAVINEL_TEST_BUS_PID names no bus daemon: run it through ending-notice-test.sh");
+        WATCH_NOTIFICATIONS(monitor);
+        ObservedReceiver receiver;
+        receiver.show();
+        ElsewhereWindow elsewhere;
+        QTRY_VERIFY_WITH_TIMEOUT(elsewhere.isActiveWindow(), WaitMs);
+        receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(3000)));
+        {
+            const StoppedProcess stopped(daemon);
+            QCOMPARE(receiver.ReceiveInto(rig->Destination()), "Termine");
+            QCOMPARE(receiver.OutcomeText(), "3000 octets recus, fichier complet");
+            QVERIFY(receiver.SettingsEnabled());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(monitor.Calls("GetCapabilities").size(), 1, WaitMs);
+    }
+
     // With no notification service on the bus, or no bus at all: the
     // endings show as ever, nothing is said (any warning fails the test; the
     // script also wants standard error empty, so these endings are ones

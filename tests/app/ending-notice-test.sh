@@ -103,6 +103,16 @@ CONF
 quiet_run "a session bus without a notification service" \
     dbus-run-session --config-file="$work/bus.conf" -- env QT_QPA_PLATFORM=offscreen || status=1
 
+# A bus daemon that stops answering before the program first reaches it.
+echo "--- a bus daemon that does not answer"
+dbus-daemon --config-file="$work/bus.conf" --fork --print-address=3 --print-pid=4 \
+    3>"$work/bus.address" 4>"$work/bus.pid"
+# Bounded: a window that waited for the daemon would wait for ever.
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address") TAVINEL_TEST_BUS_PID=$(cat "$work/bus.pid") \
+    QT_QPA_PLATFORM=offscreen timeout 120 "$tests" aBusThatDoesNotAnswerHoldsNothingUp || status=1
+kill -CONT "$(cat "$work/bus.pid")"
+kill "$(cat "$work/bus.pid")"
+
 # No bus: none named, none in the runtime folder, no display to start one for.
 quiet_run "no session bus" env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY \
     QT_QPA_PLATFORM=offscreen || status=1
