@@ -33,7 +33,11 @@ desktop() {
     wait_for "window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || return 1
     wait_for "notification server" dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications org.freedesktop.Notifications.GetServerInformation || return 1
-    QT_QPA_PLATFORM=xcb "$tests" endingsAreNotified nothingWhileTheWindowIsActive \
+    # Under AddressSanitizer: libxkbcommon-x11, as Qt's X11 platform starts,
+    # hands strndup an atom's name that ends at its length, not at a NUL, which
+    # the strict string checks take for an overflow.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0 \
+        QT_QPA_PLATFORM=xcb "$tests" endingsAreNotified nothingWhileTheWindowIsActive \
         aServerThatDoesNotAnswerHoldsNothingUp
 }
 if [[ $1 == --desktop ]]; then
