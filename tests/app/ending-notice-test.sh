@@ -5,6 +5,8 @@
 # all, where the program must say nothing on standard error.
 # TAVINEL_SKIP_DESKTOP_TESTS=1 skips it; otherwise a missing tool fails it.
 set -uo pipefail
+# A time-out's signal still runs the clean-up of each EXIT trap below.
+trap 'exit 1' TERM INT HUP
 
 # Waits, a bounded time, for a command to succeed.
 wait_for() {
@@ -111,11 +113,15 @@ quiet_run "a session bus without a notification service" \
 echo "--- a bus daemon that does not answer"
 dbus-daemon --config-file="$work/bus.conf" --fork --print-address=3 --print-pid=4 \
     3>"$work/bus.address" 4>"$work/bus.pid"
+daemon=$(cat "$work/bus.pid")
+# Let go on, then ended, on every way out (the test stops it).
+trap 'kill -CONT $daemon; kill $daemon; rm -rf "$work"' EXIT
 # Bounded: a window that waited for the daemon would wait for ever.
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address") TAVINEL_TEST_BUS_PID=$(cat "$work/bus.pid") \
-    QT_QPA_PLATFORM=offscreen timeout 120 "$tests" aBusThatDoesNotAnswerHoldsNothingUp || status=1
-kill -CONT "$(cat "$work/bus.pid")"
-kill "$(cat "$work/bus.pid")"
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address") TAVINEL_TEST_BUS_PID=$daemon \
+    QT_QPA_PLATFORM=offscreen timeout 60 "$tests" aBusThatDoesNotAnswerHoldsNothingUp || status=1
+kill -CONT "$daemon"
+kill "$daemon"
+trap 'rm -rf "$work"' EXIT
 
 # No bus: none named, none in the runtime folder, no display to start one for.
 quiet_run "no session bus" env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY \
