@@ -7,7 +7,8 @@
 
 void EndingNotice::Ended(const ReceptionResult& result, const QString& destinationPath)
 {
-    if (UserIsAtTheWindow())
+    // A window closed meanwhile has nothing more to show.
+    if (!window.isVisible() || UserIsAtTheWindow())
         return;
     QApplication::alert(&window);
     notifier.Show(EndingNoticeText::Of(result, destinationPath));

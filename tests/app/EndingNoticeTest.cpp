@@ -214,12 +214,14 @@ private slots:
         }
     }
 
-    // Neither a notice nor a request for attention while the user is at the
-    // window; the same window behind another one then gives both.
+    // Neither a notice nor a request for attention while the window is not
+    // shown (closed during the reception) or while the user is at it; the
+    // same window behind another one then gives both.
     void nothingWhileTheWindowIsActive()
     {
         WATCH_NOTIFICATIONS(monitor);
         ObservedReceiver receiver;
+        QCOMPARE(receiver.ReceiveInto(rig->folder.Path("missing/hidden.bin")), "Erreur de creation du fichier");
         receiver.show();
         receiver.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(receiver.isActiveWindow(), WaitMs);
@@ -230,8 +232,8 @@ private slots:
         QVERIFY(!WindowManagerState(receiver).contains("_NET_WM_STATE_DEMANDS_ATTENTION"));
         QCOMPARE(receiver.ReceiveInto(rig->folder.Path("missing/second.bin")), "Erreur de creation du fichier");
 
-        // Calls reach the bus in the order they are made: one made at the
-        // first ending would come before the second's.
+        // Calls reach the bus in the order they are made: one made at an
+        // earlier ending would come before the last one's.
         QTRY_VERIFY_WITH_TIMEOUT(!monitor.Calls("Notify").isEmpty(), WaitMs);
         QCOMPARE(monitor.Calls("GetCapabilities").size(), 1);
         QCOMPARE(monitor.Calls("Notify").size(), 1);
