@@ -108,6 +108,10 @@ private:
     void DescribePorts();
     void ProcessEvents(QEventLoop::ProcessEventsFlags flags);
 
+    // Whether the window was centred once its frame was known. First: the
+    // dialogs below, made with the window as parent, send it events that
+    // event() reads this in.
+    bool centredByFrame = false;
     CByteCountDlg byteCountDlg;
     CSerialLink link;
     int32_t byteCount = 0;
@@ -146,6 +150,4 @@ private:
     QElapsedTimer sinceStopClick;
     // Since the event loop last turned for the reception.
     QElapsedTimer sinceEventsProcessed;
-    // Whether the window was centred once its frame was known.
-    bool centredByFrame = false;
 };
