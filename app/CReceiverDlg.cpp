@@ -365,6 +365,7 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     const std::string text = ReceptionText::Ending(result.ending);
     if (!text.empty())
         ShowPhaseText(text);
+    endingNotice.Ended(result, destinationPath);
     LogFailure(result.failure);
     LogFailure(result.fileCheck);
     switch (result.ending) {

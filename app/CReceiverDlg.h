@@ -2,6 +2,7 @@
 
 #include "CByteCountDlg.h"
 #include "CCommonDialog1.h"
+#include "EndingNotice.h"
 #include "LineWatch.h"
 #include "PacedDisplay.h"
 #include "ReceptionHost.h"
@@ -108,6 +109,10 @@ private:
     void DescribePorts();
     void ProcessEvents(QEventLoop::ProcessEventsFlags flags);
 
+    // Whether the window was centred once its frame was known. First: the
+    // dialogs below, made with the window as parent, send it events that
+    // event() reads this in.
+    bool centredByFrame = false;
     CByteCountDlg byteCountDlg;
     CSerialLink link;
     int32_t byteCount = 0;
@@ -137,6 +142,8 @@ private:
     std::unique_ptr<LineWatch> lineWatch;
     // The system menu's stand-in, with the About entry added to it.
     WindowMenu* windowMenu = nullptr;
+    // Tells a user who is looking elsewhere that the reception has ended.
+    EndingNotice endingNotice{*this};
 
     // True while RunReception is on the call stack: its drains run handlers,
     // and a click there must never start a second reception on the one link.
@@ -146,6 +153,4 @@ private:
     QElapsedTimer sinceStopClick;
     // Since the event loop last turned for the reception.
     QElapsedTimer sinceEventsProcessed;
-    // Whether the window was centred once its frame was known.
-    bool centredByFrame = false;
 };

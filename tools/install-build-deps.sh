@@ -22,6 +22,9 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # the package test: Debian's own verdict on the .deb, its pages rendered
     lintian man-db
+    # the ending notice's test: a session bus and its monitor, a notification
+    # server drawing on a virtual display under a window manager, xprop
+    dbus-daemon dbus-bin dunst xvfb openbox x11-utils
 )
 # Callers may ask for more: CI adds clang for the fuzzer.
 packages+=("$@")
