@@ -109,6 +109,10 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     // A program that simply opened the port, as terminal programs do, takes
     // neither lock; it would take bytes from a reception. Looked for on a
     // terminal only: /dev/null, which everybody holds, is no port anyway.
+    // Opens are watched from before the look, so that none between the two
+    // goes unseen.
+    if (use == PortUse::Receive)
+        opens.Begin(handle.Get());
     if (use == PortUse::Receive && isatty(handle.Get()) && !OtherHolders(handle.Get()).empty()) {
         errno = EBUSY;
         Failed(PortOpenStep::Opening);
@@ -181,6 +185,7 @@ void CSerialLink::Close()
             ioctl(handle.Get(), TIOCNXCL);
     }
     found.reset();
+    opens.End();
     handle.Reset();
     madeExclusive = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileDescriptor.h"
+#include "NodeOpenWatch.h"
 #include "PortName.h"
 
 #include <cstddef>
@@ -66,6 +67,11 @@ public:
     // writes; -1 when closed.
     int Descriptor() const { return handle.Get(); }
 
+    // Whether the port's node has been opened again since the last call (a
+    // program that may take the reception's bytes), watched from before
+    // Open looked for other holders; empty when the link cannot tell.
+    std::optional<bool> OpenedAgain() { return opens.OpenedSinceAsked(); }
+
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
     bool Gone() const { return gone; }
@@ -88,6 +94,7 @@ private:
     bool gone = false;
     bool madeExclusive = false;
     PortOpenFailure openFailure;
+    NodeOpenWatch opens;
 };
 
 // Blocks until every byte written to the port has left it.
