@@ -1,9 +1,9 @@
 #include "SecondReaderWatch.h"
 
 #include "SerialLink.h"
+#include "ThreadClock.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -13,11 +13,11 @@ constexpr std::chrono::seconds WatchedWalkInterval{60};
 // Without a watch, walks take at most this share of the processor.
 constexpr double WalkShare = 0.001;
 
-std::chrono::nanoseconds ThreadProcessorTime()
+// How long after a walk that cost `cost` the next may come, unwatched.
+std::chrono::steady_clock::duration Spacing(std::chrono::nanoseconds cost, std::chrono::milliseconds interval)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    const auto spaced = std::chrono::duration_cast<std::chrono::steady_clock::duration>(cost / WalkShare);
+    return std::max<std::chrono::steady_clock::duration>(interval, spaced);
 }
 
 } // namespace
@@ -35,8 +35,9 @@ std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
     nextLook = now + interval;
     const std::optional<bool> opened = link.OpenedAgain();
     if (!nextWalk)
-        // Open looked for holders as the watch began.
-        nextWalk = opened ? now + WatchedWalkInterval : now;
+        // Open looked for holders as the watch began: that was the last walk.
+        nextWalk = now + (opened ? Clock::duration(WatchedWalkInterval)
+                                 : Spacing(link.HoldersLookTime(), interval) - interval);
     if (!opened.value_or(false) && now < *nextWalk)
         return {};
     return Walk(link.Descriptor(), opened.has_value(), now);
@@ -46,8 +47,7 @@ std::vector<FileHolder> SecondReaderWatch::Walk(int descriptor, bool watched, Cl
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
     std::vector<FileHolder> holders = OtherHolders(descriptor);
-    const std::chrono::nanoseconds cost = ThreadProcessorTime() - before;
-    const auto spaced = std::chrono::duration_cast<Clock::duration>(cost / WalkShare);
-    nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval) : std::max<Clock::duration>(interval, spaced));
+    nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval)
+                              : Spacing(ThreadProcessorTime() - before, interval));
     return holders;
 }

@@ -4,6 +4,7 @@
 #include "FileHolders.h"
 #include "PortName.h"
 #include "ReceptionSettings.h"
+#include "ThreadClock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -113,13 +114,21 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     // goes unseen.
     if (use == PortUse::Receive)
         opens.Begin(handle.Get());
-    if (use == PortUse::Receive && isatty(handle.Get()) && !OtherHolders(handle.Get()).empty()) {
+    if (use == PortUse::Receive && isatty(handle.Get()) && !NoOtherHolders()) {
         errno = EBUSY;
         Failed(PortOpenStep::Opening);
         Close();
         return false;
     }
     return Configure(baudRate, interfaceName);
+}
+
+bool CSerialLink::NoOtherHolders()
+{
+    const std::chrono::nanoseconds before = ThreadProcessorTime();
+    const bool none = OtherHolders(handle.Get()).empty();
+    holdersLookTime = ThreadProcessorTime() - before;
+    return none;
 }
 
 bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)

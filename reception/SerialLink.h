@@ -4,6 +4,7 @@
 #include "NodeOpenWatch.h"
 #include "PortName.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,10 @@ public:
     // Open looked for other holders; empty when the link cannot tell.
     std::optional<bool> OpenedAgain() { return opens.OpenedSinceAsked(); }
 
+    // The processor time Open's look for other holders took (none on a
+    // port that is no terminal).
+    std::chrono::nanoseconds HoldersLookTime() const { return holdersLookTime; }
+
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
     bool Gone() const { return gone; }
@@ -83,6 +88,7 @@ public:
 private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);
     bool Failed(PortOpenStep step);
+    bool NoOtherHolders();
     void PutFoundSettingsBack();
 
     // The port's settings as last read from it.
@@ -95,6 +101,7 @@ private:
     bool madeExclusive = false;
     PortOpenFailure openFailure;
     NodeOpenWatch opens;
+    std::chrono::nanoseconds holdersLookTime{0};
 };
 
 // Blocks until every byte written to the port has left it.
