@@ -137,7 +137,8 @@ Cost Process(const LineRate& rate, const std::string& destination,
             (after.wakeUps - before.wakeUps) / StreamSeconds};
 }
 
-// Wake-ups per second of the window's thread while it waits for a sender.
+// Wake-ups per second of the window's thread while it waits for a sender,
+// up to the user's Stop, the bench's own timer that clicks it left out.
 double IdleWakeUps(TempPortMap& ports, const std::string& destination)
 {
     PtyPair line;
@@ -145,18 +146,22 @@ double IdleWakeUps(TempPortMap& ports, const std::string& destination)
     ObservedReceiver receiver;
     receiver.show();
     rusage before{};
+    rusage atStop{};
     Clock::time_point start;
+    double seconds = 0;
     receiver.onStatus = [&](const std::string& text) {
         if (!IsWaitingForSender(text))
             return;
         before = ThreadUsage();
         start = Clock::now();
-        QTimer::singleShot(IdleWaitMilliseconds, &receiver,
-                           [&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
+            atStop = ThreadUsage();
+            seconds = SecondsSince(start);
+            receiver.Item<QPushButton>(ReceiveButton)->click();
+        });
     };
     ExpectFinished(receiver.ReceiveInto(destination));
-    // The Stop click's own timer is one wake-up; the wait itself should add none.
-    return Since(before, ThreadUsage()).wakeUps / SecondsSince(start);
+    return std::max(0.0, Since(before, atStop).wakeUps - 1) / seconds;
 }
 
 } // namespace
@@ -200,7 +205,8 @@ int main(int argc, char** argv)
     std::vector<double> idle;
     for (int run = 1; run <= Runs; ++run)
         idle.push_back(IdleWakeUps(ports, destination));
-    std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s (target 0)\n", Runs,
+    std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s besides the bench's own "
+                "Stop timer (target 0)\n", Runs,
                 Median(idle));
     return 0;
 }
