@@ -8,8 +8,8 @@ struct Flood;
 struct Throughput;
 
 // Runs `measure` and the plain copy of the same transfer (blocking reads in
-// a process of its own) in turns, prints each run and the medians, and the
-// ratio of the medians against `target`.
+// a process of its own) in turns, five rounds, and prints each round with
+// its ratio, the medians, and the lowest ratio against `target`.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target);

@@ -10,7 +10,9 @@
 // that a real transfer of minutes spreads thin), and of the whole
 // tavinel-receive and `cat` processes from the moment the stream starts to
 // the moment their file holds it (their start-up and ending left out, as
-// the window's are); the ratios of
+// the window's are: tavinel-receive is told of one byte more than comes,
+// so that, like `cat`, it is still waiting when measured, and is stopped
+// then); the ratios of
 // processor times against cat's are the figures to watch. Then the wake-ups
 // of the window waiting for a sender that never sends. Each figure is the
 // median of three runs.
@@ -111,35 +113,32 @@ Cost Window(const LineRate& rate, TempPortMap& ports, const std::string& destina
 // holds the stream, per second of stream; `cat` never ends by itself, so it
 // is stopped then.
 Cost Process(const LineRate& rate, const std::string& destination,
-             pid_t (*start)(const std::string&, const std::string&), bool endsByItself)
+             pid_t (*start)(const std::string&, const std::string&), bool receiver)
 {
     const std::vector<unsigned char> data = Stream(rate);
-    const std::vector<unsigned char> transfer = Framed18(data);
+    const std::vector<unsigned char> transfer = Framed18(static_cast<uint32_t>(data.size() + 1), data);
     PtyPair line;
     line.ReleaseReceiverSide();
     const pid_t process = start(line.SlavePath(), destination);
     std::this_thread::sleep_for(StartUpAllowance);
     const Cost before = UsedSoFar(process);
     SendPaced(line, transfer, rate.bytesPerSecond, rate.chunkBytes);
-    const size_t expected = endsByItself ? data.size() : transfer.size();
+    const size_t expected = receiver ? data.size() : transfer.size();
     while (std::filesystem::file_size(destination) < expected)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // Until the last byte is in the file, as for the window: its ending
-    // (checking the file, exiting) is a one-off cost too. A process that
-    // has exited meanwhile is still there to read until it is waited for.
+    // Until the last byte is in the file, as for the window: the ending
+    // (checking the file, exiting) is a one-off cost too.
     const Cost after = UsedSoFar(process);
-    if (!endsByItself)
-        kill(process, SIGTERM);
+    kill(process, SIGTERM);
     rusage usage{};
-    const int status = Finish(process, usage);
-    if (endsByItself && status != 0)
-        throw std::runtime_error("tavinel-receive ended with status " + std::to_string(status));
-    ExpectSize(destination, expected, endsByItself ? "tavinel-receive" : "cat");
+    Finish(process, usage);
+    ExpectSize(destination, expected, receiver ? "tavinel-receive" : "cat");
     return {(after.processorSeconds - before.processorSeconds) / StreamSeconds,
             (after.wakeUps - before.wakeUps) / StreamSeconds};
 }
 
-// Wake-ups per second of the window's thread while it waits for a sender.
+// Wake-ups per second of the window's thread while it waits for a sender,
+// up to the user's Stop, the bench's own timer that clicks it left out.
 double IdleWakeUps(TempPortMap& ports, const std::string& destination)
 {
     PtyPair line;
@@ -147,18 +146,22 @@ double IdleWakeUps(TempPortMap& ports, const std::string& destination)
     ObservedReceiver receiver;
     receiver.show();
     rusage before{};
+    rusage atStop{};
     Clock::time_point start;
+    double seconds = 0;
     receiver.onStatus = [&](const std::string& text) {
         if (!IsWaitingForSender(text))
             return;
         before = ThreadUsage();
         start = Clock::now();
-        QTimer::singleShot(IdleWaitMilliseconds, &receiver,
-                           [&] { receiver.Item<QPushButton>(ReceiveButton)->click(); });
+        QTimer::singleShot(IdleWaitMilliseconds, &receiver, [&] {
+            atStop = ThreadUsage();
+            seconds = SecondsSince(start);
+            receiver.Item<QPushButton>(ReceiveButton)->click();
+        });
     };
     ExpectFinished(receiver.ReceiveInto(destination));
-    // The Stop click's own timer is one wake-up; the wait itself should add none.
-    return Since(before, ThreadUsage()).wakeUps / SecondsSince(start);
+    return std::max(0.0, Since(before, atStop).wakeUps - 1) / seconds;
 }
 
 } // namespace
@@ -202,7 +205,8 @@ int main(int argc, char** argv)
     std::vector<double> idle;
     for (int run = 1; run <= Runs; ++run)
         idle.push_back(IdleWakeUps(ports, destination));
-    std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s (target 0)\n", Runs,
+    std::printf("the window waiting for a sender, median of %d: %.2f wake-ups/s besides the bench's own "
+                "Stop timer (target 0)\n", Runs,
                 Median(idle));
     return 0;
 }

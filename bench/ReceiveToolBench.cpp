@@ -10,8 +10,10 @@
 // two seconds for a sender that never sends, until SIGTERM stops it; its
 // share of a core over the wait is what an idle drop folder costs. The
 // SHA-256 of the received file alone is timed too, as it is the part of the
-// run that the plain copy does not do. Each figure is the median of three runs; files in
-// /dev/shm where there is one.
+// run that the plain copy does not do. Throughput comes from five rounds,
+// each against a plain copy of its own, every round's ratio printed; the
+// other figures are medians of three runs. Files in /dev/shm where there is
+// one.
 
 #include "BenchReport.h"
 #include "BenchSupport.h"

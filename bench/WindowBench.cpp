@@ -2,13 +2,14 @@
 // reception alone: a 64 MiB release-1.8 transfer through the window, sent
 // steadily and with a 0.2 s pause every 8 MiB, compared with the plain
 // blocking 64 KiB read/write copy from the same kind of line, run in a
-// process of its own (the steady flood again with accessibility switched on,
-// as a screen reader would); the processor time the whole program uses while the
+// process of its own (both floods again with accessibility switched on, as a
+// screen reader would); the processor time the whole program uses while the
 // window waits five seconds for a sender that never sends; then the
 // window's peak resident memory after transfers of 16 MiB and 256 MiB (and
 // 1 GiB when TAVINEL_BENCH_GIB=1), and with its About box open for three
 // seconds while a 64 MiB transfer floods in, against its resident memory
-// before any reception. Each throughput figure is the median of three runs.
+// before any reception. Each throughput figure comes from five rounds, each
+// with its own plain copy; every round's ratio is to reach the target.
 // An argument picks the parts whose name holds it: "throughput", "idle",
 // "memory".
 
@@ -187,10 +188,11 @@ int main(int argc, char** argv)
         QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
         if (platform) {
             platform->setActive(true);
-            CompareWithPlainCopy(
-                "window, accessibility on",
-                [&] { return ThroughTheWindow(transfer, SteadyFlood, ports, destination); }, transfer,
-                destination, 0.90, SteadyFlood);
+            for (const Flood* flood : {&SteadyFlood, &PausingFlood})
+                CompareWithPlainCopy(
+                    "window, accessibility on",
+                    [&] { return ThroughTheWindow(transfer, *flood, ports, destination); }, transfer,
+                    destination, 0.90, *flood);
             platform->setActive(false);
         }
     }

@@ -115,7 +115,7 @@ private:
     // never more than the watch allows, and never in a loop of its own.
     bool SharedWithAnotherReader()
     {
-        otherReaders = readerWatch.Look(link.Descriptor());
+        otherReaders = readerWatch.Look(link);
         return !otherReaders.empty();
     }
 

@@ -1,15 +1,53 @@
 #include "SecondReaderWatch.h"
 
+#include "SerialLink.h"
+#include "ThreadClock.h"
+
+#include <algorithm>
+
+namespace {
+
+// With the node watched, a walk finds only a reader that opened another
+// node of the same device.
+constexpr std::chrono::seconds WatchedWalkInterval{60};
+// Without a watch, walks take at most this share of the processor.
+constexpr double WalkShare = 0.001;
+
+// How long after a walk that cost `cost` the next may come, unwatched.
+std::chrono::steady_clock::duration Spacing(std::chrono::nanoseconds cost, std::chrono::milliseconds interval)
+{
+    const auto spaced = std::chrono::duration_cast<std::chrono::steady_clock::duration>(cost / WalkShare);
+    return std::max<std::chrono::steady_clock::duration>(interval, spaced);
+}
+
+} // namespace
+
 SecondReaderWatch::SecondReaderWatch(std::chrono::milliseconds interval)
     : interval(interval), nextLook(Clock::now() + interval)
 {
 }
 
-std::vector<FileHolder> SecondReaderWatch::Look(int descriptor)
+std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
 {
     const Clock::time_point now = Clock::now();
     if (now < nextLook)
         return {};
     nextLook = now + interval;
-    return OtherHolders(descriptor);
+    const std::optional<bool> opened = link.OpenedAgain();
+    if (!nextWalk)
+        // Open looked for holders as the watch began: that was the last walk.
+        nextWalk = now + (opened ? Clock::duration(WatchedWalkInterval)
+                                 : Spacing(link.HoldersLookTime(), interval) - interval);
+    if (!opened.value_or(false) && now < *nextWalk)
+        return {};
+    return Walk(link.Descriptor(), opened.has_value(), now);
+}
+
+std::vector<FileHolder> SecondReaderWatch::Walk(int descriptor, bool watched, Clock::time_point now)
+{
+    const std::chrono::nanoseconds before = ThreadProcessorTime();
+    std::vector<FileHolder> holders = OtherHolders(descriptor);
+    nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval)
+                              : Spacing(ThreadProcessorTime() - before, interval));
+    return holders;
 }

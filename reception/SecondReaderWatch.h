@@ -3,25 +3,40 @@
 #include "FileHolders.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
+
+class CSerialLink;
 
 // Looks again, now and then, for other programs that have the port open
 // while a reception runs. Open refuses a port someone holds, but a program
 // may open it later: root is exempt from TIOCEXCL, and anyone may open a
 // port that is not locked. Such a reader takes bytes from the reception,
-// leaving a file with holes. A look walks /proc, so it is taken at most
-// once an interval, whenever the reception passes by anyway.
+// leaving a file with holes.
+//
+// Finding the holders walks /proc, every descriptor of every process:
+// milliseconds, far more than a serial line's bytes cost. So /proc is
+// walked when the link saw its port's node opened again, and otherwise
+// once a minute, for a node of the same device elsewhere. Where the link
+// cannot tell, /proc is walked once an interval, or less often on a crowded
+// machine, so that the walks never take more than a thousandth of the
+// processor.
 class SecondReaderWatch {
 public:
     explicit SecondReaderWatch(std::chrono::milliseconds interval = std::chrono::seconds(1));
 
     // The other holders of the port, when a look is due (the first one an
-    // interval after the watch began); empty otherwise.
-    std::vector<FileHolder> Look(int descriptor);
+    // interval after the watch began) and a walk is called for; empty
+    // otherwise.
+    std::vector<FileHolder> Look(CSerialLink& link);
 
 private:
     using Clock = std::chrono::steady_clock;
 
+    std::vector<FileHolder> Walk(int descriptor, bool watched, Clock::time_point now);
+
     std::chrono::milliseconds interval;
     Clock::time_point nextLook;
+    // Set at the first look.
+    std::optional<Clock::time_point> nextWalk;
 };

@@ -4,6 +4,7 @@
 #include "FileHolders.h"
 #include "PortName.h"
 #include "ReceptionSettings.h"
+#include "ThreadClock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -109,13 +110,25 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     // A program that simply opened the port, as terminal programs do, takes
     // neither lock; it would take bytes from a reception. Looked for on a
     // terminal only: /dev/null, which everybody holds, is no port anyway.
-    if (use == PortUse::Receive && isatty(handle.Get()) && !OtherHolders(handle.Get()).empty()) {
+    // Opens are watched from before the look, so that none between the two
+    // goes unseen.
+    if (use == PortUse::Receive)
+        opens.Begin(handle.Get());
+    if (use == PortUse::Receive && isatty(handle.Get()) && !NoOtherHolders()) {
         errno = EBUSY;
         Failed(PortOpenStep::Opening);
         Close();
         return false;
     }
     return Configure(baudRate, interfaceName);
+}
+
+bool CSerialLink::NoOtherHolders()
+{
+    const std::chrono::nanoseconds before = ThreadProcessorTime();
+    const bool none = OtherHolders(handle.Get()).empty();
+    holdersLookTime = ThreadProcessorTime() - before;
+    return none;
 }
 
 bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
@@ -181,6 +194,7 @@ void CSerialLink::Close()
             ioctl(handle.Get(), TIOCNXCL);
     }
     found.reset();
+    opens.End();
     handle.Reset();
     madeExclusive = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FileDescriptor.h"
+#include "NodeOpenWatch.h"
 #include "PortName.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,6 +68,15 @@ public:
     // writes; -1 when closed.
     int Descriptor() const { return handle.Get(); }
 
+    // Whether the port's node has been opened again since the last call (a
+    // program that may take the reception's bytes), watched from before
+    // Open looked for other holders; empty when the link cannot tell.
+    std::optional<bool> OpenedAgain() { return opens.OpenedSinceAsked(); }
+
+    // The processor time Open's look for other holders took (none on a
+    // port that is no terminal).
+    std::chrono::nanoseconds HoldersLookTime() const { return holdersLookTime; }
+
     // True once the port has gone away (adapter unplugged, the other end of a
     // pseudo-terminal closed): no byte can ever arrive again.
     bool Gone() const { return gone; }
@@ -77,6 +88,7 @@ public:
 private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);
     bool Failed(PortOpenStep step);
+    bool NoOtherHolders();
     void PutFoundSettingsBack();
 
     // The port's settings as last read from it.
@@ -88,6 +100,8 @@ private:
     bool gone = false;
     bool madeExclusive = false;
     PortOpenFailure openFailure;
+    NodeOpenWatch opens;
+    std::chrono::nanoseconds holdersLookTime{0};
 };
 
 // Blocks until every byte written to the port has left it.

@@ -14,7 +14,8 @@ StatusDisplay::StatusDisplay(std::ostream& stream, bool terminal) : stream(strea
 void StatusDisplay::Line(const std::string& text)
 {
     ClearProgress();
-    stream << text << std::endl;
+    // In one piece: standard error writes each insertion at once.
+    stream << text + '\n' << std::flush;
 }
 
 void StatusDisplay::Progress(const std::string& text)
@@ -27,7 +28,7 @@ void StatusDisplay::Progress(const std::string& text)
     nextDraw = now + DrawInterval;
     // Blanks over the rest of a longer line drawn before.
     const size_t padding = shownWidth > text.size() ? shownWidth - text.size() : 0;
-    stream << '\r' << text << std::string(padding, ' ') << std::flush;
+    stream << '\r' + text + std::string(padding, ' ') << std::flush;
     shownWidth = text.size();
 }
 
@@ -35,7 +36,7 @@ void StatusDisplay::ClearProgress()
 {
     if (shownWidth == 0)
         return;
-    stream << '\r' << std::string(shownWidth, ' ') << '\r' << std::flush;
+    stream << '\r' + std::string(shownWidth, ' ') + '\r' << std::flush;
     shownWidth = 0;
     nextDraw = {};
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FileDescriptor.h"
+
+#include <optional>
+
+// Tells whether a file's node has been opened since the last time asked,
+// through inotify: a few microseconds, where finding who holds the file
+// means walking /proc. Another node of the same device goes unseen.
+class NodeOpenWatch {
+public:
+    // Watches the node `descriptor` was opened through; false when no watch
+    // can be had (the user's inotify instances all taken, say).
+    bool Begin(int descriptor);
+    void End() { events.Reset(); }
+
+    // Empty when not watching.
+    std::optional<bool> OpenedSinceAsked();
+
+private:
+    FileDescriptor events;
+};
