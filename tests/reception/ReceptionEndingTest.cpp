@@ -225,7 +225,7 @@ private:
 
 // A 1.7 reception of 8192 bytes on COM2, hosted by a TakingHost.
 struct TakingRig {
-    TakingRig()
+    explicit TakingRig(ReceiverSide side = ReceiverSide::NewTerminal) : line(side)
     {
         portMap.Point("COM2", line.SlavePath());
         host.settings.destinationPath = folder.Path("received.bin");
@@ -233,7 +233,7 @@ struct TakingRig {
         host.settings.byteCount = 8192;
     }
 
-    PtyPair line{ReceiverSide::NewTerminal};
+    PtyPair line;
     TempPortMap portMap;
     TempFolder folder;
     TakingHost host;
@@ -242,7 +242,11 @@ struct TakingRig {
 
 TEST(StopWithBytesTaken, KeepsEveryByteTakenOffTheLine)
 {
-    TakingRig rig;
+    // The line is left as it was found, and the sender goes on after the
+    // Stop: found raw, what it sends then stays as sent for the test to
+    // account for. A terminal's settings would echo it, or take its XON and
+    // XOFF bytes as flow control.
+    TakingRig rig(ReceiverSide::Raw);
     PtyPair& line = rig.line;
     TakingHost& host = rig.host;
     const Bytes& data = rig.data;
