@@ -32,11 +32,11 @@ QAccessibleInterface* InterfaceFor(const QString&, QObject* object)
 
 void AccessibleRoles::Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(InterfaceFor);
-        return true;
-    }();
-    (void)installed;
+    static bool installed = false;
+    if (installed)
+        return;
+    QAccessible::installFactory(InterfaceFor);
+    installed = true;
 }
 
 void AccessibleRoles::MarkApplicationWindow(QWidget& window)

@@ -105,8 +105,10 @@ QString WindowManagerState(const QWidget& window)
 // Another window, in front and active: the user is looking elsewhere.
 class ElsewhereWindow : public QWidget {
 public:
-    ElsewhereWindow()
+    // Shows `receiver` (if it is not yet), then this window over it.
+    explicit ElsewhereWindow(QWidget& receiver)
     {
+        receiver.show();
         setWindowTitle("elsewhere");
         resize(300, 200);
         show();
@@ -193,8 +195,7 @@ private slots:
             rig = std::make_unique<WindowRig>();
             WATCH_NOTIFICATIONS(monitor);
             ObservedReceiver receiver;
-            receiver.show();
-            ElsewhereWindow elsewhere;
+            ElsewhereWindow elsewhere(receiver);
             QTRY_VERIFY2_WITH_TIMEOUT(elsewhere.isActiveWindow(), c.name, WaitMs);
             c.setUp(receiver, *rig);
             receiver.ReceiveInto(rig->Destination());
@@ -227,7 +228,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(receiver.isActiveWindow(), WaitMs);
         QCOMPARE(receiver.ReceiveInto(rig->folder.Path("missing/first.bin")), "Erreur de creation du fichier");
 
-        ElsewhereWindow elsewhere;
+        ElsewhereWindow elsewhere(receiver);
         QTRY_VERIFY_WITH_TIMEOUT(elsewhere.isActiveWindow(), WaitMs);
         QVERIFY(!WindowManagerState(receiver).contains("_NET_WM_STATE_DEMANDS_ATTENTION"));
         QCOMPARE(receiver.ReceiveInto(rig->folder.Path("missing/second.bin")), "Erreur de creation du fichier");
@@ -253,8 +254,7 @@ private slots:
         QVERIFY2(server > 0, "no notification server on the session bus");
         WATCH_NOTIFICATIONS(monitor);
         ObservedReceiver receiver;
-        receiver.show();
-        ElsewhereWindow elsewhere;
+        ElsewhereWindow elsewhere(receiver);
         QTRY_VERIFY_WITH_TIMEOUT(elsewhere.isActiveWindow(), WaitMs);
         rig->portMap.Point("COM2", rig->folder.Path("absent-port"));
         {
@@ -278,8 +278,7 @@ private slots:
         QVERIFY2(daemon > 0, "TAVINEL_TEST_BUS_PID names no bus daemon: run it through ending-notice-test.sh");
         WATCH_NOTIFICATIONS(monitor);
         ObservedReceiver receiver;
-        receiver.show();
-        ElsewhereWindow elsewhere;
+        ElsewhereWindow elsewhere(receiver);
         QTRY_VERIFY_WITH_TIMEOUT(elsewhere.isActiveWindow(), WaitMs);
         receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(3000)));
         {
@@ -298,8 +297,7 @@ private slots:
     void endingWithoutANotificationService()
     {
         ObservedReceiver receiver;
-        receiver.show();
-        ElsewhereWindow elsewhere;
+        ElsewhereWindow elsewhere(receiver);
         QTRY_VERIFY_WITH_TIMEOUT(elsewhere.isActiveWindow(), WaitMs);
         receiver.SendWhenWaiting(rig->line, Framed18(PatternBytes(3000)));
         QCOMPARE(receiver.ReceiveInto(rig->Destination()), "Termine");
