@@ -3,13 +3,13 @@
 #include "AccessibleRoles.h"
 #include "DialogUnits.h"
 #include "DigitsOnlyFilter.h"
+#include "SmoothProgressBar.h"
 #include "VectorPicture.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 
@@ -142,10 +142,9 @@ QWidget* CreateDropDownList(const ControlTemplate& control, const BuildContext& 
 
 QWidget* CreateProgress(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* progress = new QProgressBar(&context.dialog);
+    auto* progress = new SmoothProgressBar(&context.dialog);
     progress->setRange(0, 100);
     progress->setValue(0);
-    progress->setTextVisible(false);
     progress->setGeometry(DialogUnitsToPixels(control.rect, context.base));
     return progress;
 }
