@@ -14,12 +14,11 @@ void SmoothProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& colours = palette();
-    const QColor outline = colours.color(QPalette::Window).darker(140);
-    painter.fillRect(rect(), outline);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(rect(), colours.color(group, QPalette::Window).darker(140));
     const QRect field = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(field, colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
-    painter.fillRect(FilledPart(field), colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                                      QPalette::Highlight));
+    painter.fillRect(field, colours.color(group, QPalette::Base));
+    painter.fillRect(FilledPart(field), colours.color(group, QPalette::Highlight));
 }
 
 QRect SmoothProgressBar::FilledPart(const QRect& field) const
