@@ -12,30 +12,41 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
     CompareWithPlainCopy(name, measure, transfer, destination, target, SteadyFlood);
 }
 
+// Each round sits between two plain copies, the one before it and the one
+// after, and is compared with the pair: the machine's speed drifts from
+// second to second (other guests, the host's caches), and a copy run on one
+// side only measures that drift as often as the receiver.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target, const Flood& flood)
 {
     std::vector<double> measured, measuredProcessor, plain, plainProcessor, ratios;
+    Throughput before = PlainCopy(transfer, destination, flood);
+    plain.push_back(before.mibPerSecond);
+    plainProcessor.push_back(before.processorMsPerMiB);
     for (int round = 1; round <= ThroughputRounds; ++round) {
         const Throughput received = measure();
-        const Throughput copied = PlainCopy(transfer, destination, flood);
+        const Throughput after = PlainCopy(transfer, destination, flood);
+        // The pair's speed over their two runs together.
+        const double pair = 2 / (1 / before.mibPerSecond + 1 / after.mibPerSecond);
         measured.push_back(received.mibPerSecond);
         measuredProcessor.push_back(received.processorMsPerMiB);
-        plain.push_back(copied.mibPerSecond);
-        plainProcessor.push_back(copied.processorMsPerMiB);
-        ratios.push_back(received.mibPerSecond / copied.mibPerSecond);
+        plain.push_back(after.mibPerSecond);
+        plainProcessor.push_back(after.processorMsPerMiB);
+        ratios.push_back(received.mibPerSecond / pair);
         std::printf("round %d: %s %.1f MiB/s (%.2f ms of processor per MiB), "
-                    "plain copy in its own process %.1f MiB/s (%.2f ms per MiB), ratio %.2f\n",
+                    "plain copies in their own process before and after %.1f and %.1f MiB/s "
+                    "(%.2f ms per MiB after), ratio %.2f\n",
                     round, name, received.mibPerSecond, received.processorMsPerMiB,
-                    copied.mibPerSecond, copied.processorMsPerMiB, ratios.back());
+                    before.mibPerSecond, after.mibPerSecond, after.processorMsPerMiB, ratios.back());
+        before = after;
     }
     std::printf("%s, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n", name,
                 ThroughputRounds, Median(measured), Median(measuredProcessor));
-    std::printf("plain copy in its own process, median of %d: %.1f MiB/s, %.2f ms of processor per MiB\n",
-                ThroughputRounds, Median(plain), Median(plainProcessor));
-    std::printf("%s, %s: ratio of each round to its plain copy, lowest %.2f, median %.2f (target >= %.2f "
-                "in every round)\n",
+    std::printf("plain copy in its own process, median of %zu: %.1f MiB/s, %.2f ms of processor per MiB\n",
+                plain.size(), Median(plain), Median(plainProcessor));
+    std::printf("%s, %s: ratio of each round to the plain copies around it, lowest %.2f, median %.2f "
+                "(target >= %.2f in every round)\n",
                 name, flood.name, *std::min_element(ratios.begin(), ratios.end()), Median(ratios), target);
 }
 

@@ -7,9 +7,10 @@
 struct Flood;
 struct Throughput;
 
-// Runs `measure` and the plain copy of the same transfer (blocking reads in
-// a process of its own) in turns, five rounds, and prints each round with
-// its ratio, the medians, and the lowest ratio against `target`.
+// Runs `measure` five times, each between two runs of the plain copy of the
+// same transfer (blocking reads in a process of its own), and prints each
+// round with its ratio to the copies around it, the medians, and the lowest
+// ratio against `target`.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target);

@@ -31,8 +31,8 @@
 constexpr size_t DataSize = 64u << 20;
 constexpr size_t CopyBufferSize = 64u << 10;
 constexpr int Runs = 3;
-// Throughput rounds, each against a plain copy of its own: every one is to
-// reach the target, not only their median.
+// Throughput rounds, each against the plain copies run just before and just
+// after it: every one is to reach the target, not only their median.
 constexpr int ThroughputRounds = 5;
 constexpr double MiB = 1024.0 * 1024.0;
 

@@ -11,7 +11,8 @@
 // share of a core over the wait is what an idle drop folder costs. The
 // SHA-256 of the received file alone is timed too, as it is the part of the
 // run that the plain copy does not do. Throughput comes from five rounds,
-// each against a plain copy of its own, every round's ratio printed; the
+// each against the plain copies just before and after it, every round's
+// ratio printed; the
 // other figures are medians of three runs. Files in /dev/shm where there is
 // one.
 

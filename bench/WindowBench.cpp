@@ -9,7 +9,7 @@
 // 1 GiB when TAVINEL_BENCH_GIB=1), and with its About box open for three
 // seconds while a 64 MiB transfer floods in, against its resident memory
 // before any reception. Each throughput figure comes from five rounds, each
-// with its own plain copy; every round's ratio is to reach the target.
+// between two plain copies; every round's ratio is to reach the target.
 // An argument picks the parts whose name holds it: "throughput", "idle",
 // "memory".
 
@@ -65,13 +65,20 @@ std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& 
     return ending;
 }
 
+// Timed from the sender's start, as the plain copy is: building and showing
+// a window for each round would otherwise count as time spent on the data.
 Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const Flood& flood,
                             TempPortMap& ports, const std::string& destination)
 {
-    const double processorBefore = ProcessorSeconds(RUSAGE_THREAD);
-    const Clock::time_point start = Clock::now();
+    double processorBefore = 0;
+    Clock::time_point start;
     const std::string ending = ReceiveThroughTheWindow(
-        [&](PtyPair& line) { return StartFlood(line, transfer, flood); }, ports, destination);
+        [&](PtyPair& line) {
+            processorBefore = ProcessorSeconds(RUSAGE_THREAD);
+            start = Clock::now();
+            return StartFlood(line, transfer, flood);
+        },
+        ports, destination);
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     ExpectFinished(ending);
