@@ -13,9 +13,9 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
 }
 
 // Each round sits between two plain copies, the one before it and the one
-// after, and is compared with the pair: the machine's speed drifts from
-// second to second (other guests, the host's caches), and a copy run on one
-// side only measures that drift as often as the receiver.
+// after, and is compared with the pair: the machine's speed drifts from one
+// run to the next, and a copy run on one side only measures that drift as
+// often as the receiver.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target, const Flood& flood)

@@ -12,9 +12,8 @@
 // SHA-256 of the received file alone is timed too, as it is the part of the
 // run that the plain copy does not do. Throughput comes from five rounds,
 // each against the plain copies just before and after it, every round's
-// ratio printed; the
-// other figures are medians of three runs. Files in /dev/shm where there is
-// one.
+// ratio printed; the other figures are medians of three runs. Files in
+// /dev/shm where there is one.
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
