@@ -21,18 +21,20 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
                           const std::string& destination, double target, const Flood& flood)
 {
     std::vector<double> measured, measuredProcessor, plain, plainProcessor, ratios;
-    Throughput before = PlainCopy(transfer, destination, flood);
-    plain.push_back(before.mibPerSecond);
-    plainProcessor.push_back(before.processorMsPerMiB);
+    const auto copy = [&] {
+        const Throughput copied = PlainCopy(transfer, destination, flood);
+        plain.push_back(copied.mibPerSecond);
+        plainProcessor.push_back(copied.processorMsPerMiB);
+        return copied;
+    };
+    Throughput before = copy();
     for (int round = 1; round <= ThroughputRounds; ++round) {
         const Throughput received = measure();
-        const Throughput after = PlainCopy(transfer, destination, flood);
+        const Throughput after = copy();
         // The pair's speed over their two runs together.
         const double pair = 2 / (1 / before.mibPerSecond + 1 / after.mibPerSecond);
         measured.push_back(received.mibPerSecond);
         measuredProcessor.push_back(received.processorMsPerMiB);
-        plain.push_back(after.mibPerSecond);
-        plainProcessor.push_back(after.processorMsPerMiB);
         ratios.push_back(received.mibPerSecond / pair);
         std::printf("round %d: %s %.1f MiB/s (%.2f ms of processor per MiB), "
                     "plain copies in their own process before and after %.1f and %.1f MiB/s "

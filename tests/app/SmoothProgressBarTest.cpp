@@ -5,11 +5,16 @@
 
 namespace {
 
+QRgb Filled(const SmoothProgressBar& bar)
+{
+    return bar.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+}
+
 // How many pixels of the bar's middle row are in the highlight colour.
 int FilledWidth(SmoothProgressBar& bar)
 {
     const QImage picture = bar.grab().toImage();
-    const QRgb filled = bar.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb filled = Filled(bar);
     int width = 0;
     for (int x = 0; x < picture.width(); ++x)
         width += picture.pixel(x, picture.height() / 2) == filled ? 1 : 0;
@@ -57,9 +62,8 @@ private slots:
         bar.setRange(0, 4);
         bar.setValue(1);
         const QImage picture = bar.grab().toImage();
-        const QRgb filled = bar.palette().color(QPalette::Active, QPalette::Highlight).rgb();
-        QCOMPARE(picture.pixel(picture.width() - 3, 10), filled);
-        QVERIFY(picture.pixel(2, 10) != filled);
+        QCOMPARE(picture.pixel(picture.width() - 3, 10), Filled(bar));
+        QVERIFY(picture.pixel(2, 10) != Filled(bar));
     }
 };
 
