@@ -8,16 +8,21 @@
 namespace {
 
 // With the node watched, a walk finds only a reader that opened another
-// node of the same device.
-constexpr std::chrono::seconds WatchedWalkInterval{60};
+// node of the same device: rare enough that walks then take a tenth of a
+// millisecond a second at most, less than a quiet reception costs, however
+// many processes the machine runs.
+constexpr std::chrono::milliseconds WatchedWalkInterval{60000};
+constexpr double WatchedWalkShare = 0.0001;
 // Without a watch, walks take at most this share of the processor.
 constexpr double WalkShare = 0.001;
 
-// How long after a walk that cost `cost` the next may come, unwatched.
-std::chrono::steady_clock::duration Spacing(std::chrono::nanoseconds cost, std::chrono::milliseconds interval)
+// How long after a walk that cost `cost` the next may come.
+std::chrono::steady_clock::duration Spacing(std::chrono::nanoseconds cost, std::chrono::milliseconds interval,
+                                            bool watched)
 {
-    const auto spaced = std::chrono::duration_cast<std::chrono::steady_clock::duration>(cost / WalkShare);
-    return std::max<std::chrono::steady_clock::duration>(interval, spaced);
+    const double share = watched ? WatchedWalkShare : WalkShare;
+    const auto spaced = std::chrono::duration_cast<std::chrono::steady_clock::duration>(cost / share);
+    return std::max<std::chrono::steady_clock::duration>(watched ? WatchedWalkInterval : interval, spaced);
 }
 
 } // namespace
@@ -36,8 +41,7 @@ std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
     const std::optional<bool> opened = link.OpenedAgain();
     if (!nextWalk)
         // Open looked for holders as the watch began: that was the last walk.
-        nextWalk = now + (opened ? Clock::duration(WatchedWalkInterval)
-                                 : Spacing(link.HoldersLookTime(), interval) - interval);
+        nextWalk = now + Spacing(link.HoldersLookTime(), interval, opened.has_value()) - interval;
     if (!opened.value_or(false) && now < *nextWalk)
         return {};
     return Walk(link.Descriptor(), opened.has_value(), now);
@@ -47,7 +51,6 @@ std::vector<FileHolder> SecondReaderWatch::Walk(int descriptor, bool watched, Cl
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
     std::vector<FileHolder> holders = OtherHolders(descriptor);
-    nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval)
-                              : Spacing(ThreadProcessorTime() - before, interval));
+    nextWalk = now + Spacing(ThreadProcessorTime() - before, interval, watched);
     return holders;
 }

@@ -17,10 +17,11 @@ class CSerialLink;
 // Finding the holders walks /proc, every descriptor of every process:
 // milliseconds, far more than a serial line's bytes cost. So /proc is
 // walked when the link saw its port's node opened again, and otherwise
-// once a minute, for a node of the same device elsewhere. Where the link
-// cannot tell, /proc is walked once an interval, or less often on a crowded
-// machine, so that the walks never take more than a thousandth of the
-// processor.
+// once a minute, for a node of the same device elsewhere, or less often on
+// a crowded machine (about every 12 minutes with 3,000 processes). Where
+// the link cannot tell, /proc is walked once an interval, or less often on
+// a crowded machine, so that the walks never take more than a thousandth
+// of the processor.
 class SecondReaderWatch {
 public:
     explicit SecondReaderWatch(std::chrono::milliseconds interval = std::chrono::seconds(1));
