@@ -8,7 +8,7 @@ struct Flood;
 struct Throughput;
 
 // Runs `measure` five times, each between two runs of the plain copy of the
-// same transfer (blocking reads in a process of its own), and prints each
+// same transfer (full 64 KiB blocks in a process of its own), and prints each
 // round with its ratio to the copies around it, the medians, and the lowest
 // ratio against `target`.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,

@@ -84,9 +84,9 @@ inline double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-inline std::vector<unsigned char> Release18Transfer()
+inline std::vector<unsigned char> Release18Transfer(size_t dataSize = DataSize)
 {
-    return Framed18(PatternBytes(DataSize));
+    return Framed18(PatternBytes(dataSize));
 }
 
 // As a real line brings them: `bytesPerSecond`, in chunks of `chunkBytes`,
@@ -153,28 +153,36 @@ struct Throughput {
     double processorMsPerMiB;
 };
 
-inline Throughput Measured(double seconds, double processorSeconds)
+inline Throughput Measured(double seconds, double processorSeconds, size_t size = DataSize)
 {
-    return {DataSize / MiB / seconds, processorSeconds * 1000 / (DataSize / MiB)};
+    return {size / MiB / seconds, processorSeconds * 1000 / (size / MiB)};
 }
 
-// The plainest receiver there is, in a process of its own as a real one
-// would be: blocking 64 KiB reads from the line, each written straight to
-// the file. Only calls that are safe after fork() in a threaded process.
+// The plainest and fastest receiver there is, in a process of its own as
+// a real one would be: blocking reads from the line gathered into full
+// 64 KiB blocks, each written to the file in one call, the file flushed to
+// its disk at the end as the receivers do. Only calls that are safe after
+// fork() in a threaded process.
 [[noreturn]] inline void PlainCopyProcess(const char* portPath, const char* destination, size_t total)
 {
     const int port = open(portPath, O_RDONLY | O_NOCTTY);
     const int file = open(destination, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    static unsigned char buffer[CopyBufferSize];
+    static unsigned char block[CopyBufferSize];
     size_t copied = 0;
     while (port >= 0 && file >= 0 && copied < total) {
-        const size_t wanted = total - copied < sizeof buffer ? total - copied : sizeof buffer;
-        const ssize_t got = read(port, buffer, wanted);
-        if (got <= 0 || write(file, buffer, static_cast<size_t>(got)) != got)
+        const size_t wanted = total - copied < sizeof block ? total - copied : sizeof block;
+        size_t filled = 0;
+        while (filled < wanted) {
+            const ssize_t got = read(port, block + filled, wanted - filled);
+            if (got <= 0)
+                _exit(1);
+            filled += static_cast<size_t>(got);
+        }
+        if (write(file, block, filled) != static_cast<ssize_t>(filled))
             _exit(1);
-        copied += static_cast<size_t>(got);
+        copied += filled;
     }
-    _exit(copied == total ? 0 : 1);
+    _exit(copied == total && fdatasync(file) == 0 ? 0 : 1);
 }
 
 inline double ProcessorSeconds(const rusage& usage)
@@ -231,6 +239,6 @@ inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("plain copy failed");
     ExpectSize(destination, transfer.size(), "plain copy");
-    return Measured(seconds, ProcessorSeconds(usage));
+    return Measured(seconds, ProcessorSeconds(usage), transfer.size());
 }
 

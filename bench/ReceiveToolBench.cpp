@@ -5,8 +5,8 @@
 // possible from a thread of the bench, steadily and then with a 0.2 s pause
 // every 8 MiB: once received by the built
 // tavinel-receive (start-up, reception with the SHA-256 of the data taken as
-// it is written: everything a user waits for), once copied to a file by a
-// blocking read/write loop with a 64 KiB buffer. Then tavinel-receive waits
+// it is written: everything a user waits for), once copied to a file by
+// blocking reads gathered into full 64 KiB blocks, flushed at the end. Then tavinel-receive waits
 // two seconds for a sender that never sends, until SIGTERM stops it; its
 // share of a core over the wait is what an idle drop folder costs. The
 // SHA-256 of the received file alone is timed too, as it is the part of the

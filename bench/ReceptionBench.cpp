@@ -3,7 +3,8 @@
 //
 // A 64 MiB release-1.8 transfer crosses a pseudo-terminal, written as fast as
 // possible from a second thread: once received by RunReception, once copied
-// to a file by a read/write loop with a 64 KiB buffer. The files live in
+// to a file by blocking reads gathered into full 64 KiB blocks, flushed at
+// the end. The files live in
 // memory (/dev/shm where there is one), so that the disk's write-back does
 // not blur the comparison. Then a reception waits two seconds for a sender
 // that never sends, until a timer stands in for the user's Stop. Each

@@ -1,15 +1,17 @@
 // The real receiver window (offscreen) against the same limits as the
 // reception alone: a 64 MiB release-1.8 transfer through the window, sent
 // steadily and with a 0.2 s pause every 8 MiB, compared with the plain
-// blocking 64 KiB read/write copy from the same kind of line, run in a
-// process of its own (both floods again with accessibility switched on, as a
-// screen reader would); the processor time the whole program uses while the
-// window waits five seconds for a sender that never sends; then the
-// window's peak resident memory after transfers of 16 MiB and 256 MiB (and
-// 1 GiB when TAVINEL_BENCH_GIB=1), and with its About box open for three
-// seconds while a 64 MiB transfer floods in, against its resident memory
-// before any reception. Each throughput figure comes from five rounds, each
-// between two plain copies; every round's ratio is to reach the target.
+// copy (blocking reads gathered into full 64 KiB blocks, flushed at the
+// end) from the same kind of line, run in a process of its own; again with
+// accessibility switched on, as a screen reader would, for 32 MiB and
+// 128 MiB sent steadily and 64 MiB with pauses; the processor time the
+// whole program uses while the window waits five seconds for a sender that
+// never sends; then the window's peak resident memory after transfers of
+// 16 MiB and 256 MiB (and 1 GiB when TAVINEL_BENCH_GIB=1), and with its
+// About box open for three seconds while a 64 MiB transfer floods in,
+// against its resident memory before any reception. Each throughput figure
+// comes from five rounds, each between two plain copies; every round's
+// ratio is to reach the target.
 // An argument picks the parts whose name holds it: "throughput", "idle",
 // "memory".
 
@@ -82,8 +84,9 @@ Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const Fl
     const double seconds = SecondsSince(start);
     const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
     ExpectFinished(ending);
-    ExpectSize(destination, DataSize, "window");
-    return Measured(seconds, processor);
+    const size_t dataSize = transfer.size() - TestFraming(ProtocolVariant::Tavinel18, 0).size();
+    ExpectSize(destination, dataSize, "window");
+    return Measured(seconds, processor, dataSize);
 }
 
 // The share of the wait's wall time that the whole program spent on a
@@ -191,15 +194,22 @@ int main(int argc, char** argv)
             CompareWithPlainCopy(
                 "window", [&] { return ThroughTheWindow(transfer, *flood, ports, destination); },
                 transfer, destination, 0.90, *flood);
-        // As with a screen reader listening: every change is announced.
+        // As with a screen reader listening: every change is announced. A
+        // small and a large file steadily, as the pausing flood is above.
         QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
         if (platform) {
             platform->setActive(true);
-            for (const Flood* flood : {&SteadyFlood, &PausingFlood})
+            for (const auto& [name, size] : {std::pair{"window, accessibility on, 32 MiB", 32u << 20},
+                                             std::pair{"window, accessibility on, 128 MiB", 128u << 20}}) {
+                const std::vector<unsigned char> sized = Release18Transfer(size);
                 CompareWithPlainCopy(
-                    "window, accessibility on",
-                    [&] { return ThroughTheWindow(transfer, *flood, ports, destination); }, transfer,
-                    destination, 0.90, *flood);
+                    name, [&] { return ThroughTheWindow(sized, SteadyFlood, ports, destination); }, sized,
+                    destination, 0.90, SteadyFlood);
+            }
+            CompareWithPlainCopy(
+                "window, accessibility on, 64 MiB",
+                [&] { return ThroughTheWindow(transfer, PausingFlood, ports, destination); }, transfer,
+                destination, 0.90, PausingFlood);
             platform->setActive(false);
         }
     }
