@@ -1,7 +1,8 @@
 // What the window and tavinel-receive cost at the rates of a real serial
 // line, against `cat` copying the same stream. A sender writes to a
-// pseudo-terminal at 115200 or 9600 bps, either a chunk every millisecond,
-// 16-byte chunks, or 1 KiB bursts, for a few seconds: once to the receiver
+// pseudo-terminal at 115200 or 9600 bps, either a chunk every millisecond or
+// 16-byte chunks for five seconds, or 1 KiB bursts for a minute (each burst
+// one count shown, whose cost is printed too): once to the receiver
 // window (offscreen), as a release-1.8 transfer of exactly that length, once
 // to tavinel-receive, once to `cat`, both in processes of their own,
 // copying their line to a file. Figures per second of stream: processor time
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr double StreamSeconds = 5;
 constexpr int IdleWaitMilliseconds = 3000;
 // Long enough for a process to start and open its line on a busy machine.
 constexpr auto StartUpAllowance = std::chrono::milliseconds(500);
@@ -42,6 +42,9 @@ struct LineRate {
     double bytesPerSecond;
     // 0: whatever a millisecond brings.
     size_t chunkBytes;
+    // Bursts come rarely: a minute of them, so that one wake-up more or
+    // less, or a once-a-minute task, weighs what it does in a real transfer.
+    double seconds = 5;
 };
 
 // Ten bits on the line per byte: a start bit, eight data bits, a stop bit.
@@ -50,8 +53,8 @@ const LineRate Rates[] = {
     {"115200 bps, 16-byte chunks", 11520, 16},
     {"9600 bps, a chunk every ms", 960, 0},
     {"9600 bps, 16-byte chunks", 960, 16},
-    {"115200 bps, 1 KiB bursts", 11520, 1024},
-    {"9600 bps, 1 KiB bursts", 960, 1024},
+    {"115200 bps, 1 KiB bursts", 11520, 1024, 60},
+    {"9600 bps, 1 KiB bursts", 960, 1024, 60},
 };
 
 Cost Since(const rusage& before, const rusage& after)
@@ -69,7 +72,7 @@ rusage ThreadUsage()
 
 std::vector<unsigned char> Stream(const LineRate& rate)
 {
-    std::vector<unsigned char> data(static_cast<size_t>(rate.bytesPerSecond * StreamSeconds));
+    std::vector<unsigned char> data(static_cast<size_t>(rate.bytesPerSecond * rate.seconds));
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 7);
     return data;
@@ -133,8 +136,8 @@ Cost Process(const LineRate& rate, const std::string& destination,
     rusage usage{};
     Finish(process, usage);
     ExpectSize(destination, expected, receiver ? "tavinel-receive" : "cat");
-    return {(after.processorSeconds - before.processorSeconds) / StreamSeconds,
-            (after.wakeUps - before.wakeUps) / StreamSeconds};
+    return {(after.processorSeconds - before.processorSeconds) / rate.seconds,
+            (after.wakeUps - before.wakeUps) / rate.seconds};
 }
 
 // Wake-ups per second of the window's thread while it waits for a sender,
@@ -201,6 +204,13 @@ int main(int argc, char** argv)
                     rate.name, Runs, Median(window), Median(windowWakeUps), Median(tool),
                     Median(toolWakeUps), Median(cat), Median(catWakeUps),
                     Median(window) / Median(cat), Median(tool) / Median(cat));
+        if (rate.chunkBytes >= 1024) {
+            const double perSecond = rate.bytesPerSecond / rate.chunkBytes;
+            std::printf("%s, each burst: window %.3f ms (target <= 0.30 for its shown count), "
+                        "tavinel-receive %.3f ms, cat %.3f ms; tavinel-receive to cat %.2f (target <= 1.20)\n",
+                        rate.name, Median(window) / perSecond, Median(tool) / perSecond,
+                        Median(cat) / perSecond, Median(tool) / Median(cat));
+        }
     }
     std::vector<double> idle;
     for (int run = 1; run <= Runs; ++run)
