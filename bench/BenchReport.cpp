@@ -20,7 +20,7 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
                           const std::vector<unsigned char>& transfer,
                           const std::string& destination, double target, const Flood& flood)
 {
-    std::vector<double> measured, measuredProcessor, plain, plainProcessor, ratios;
+    std::vector<double> measured, measuredProcessor, plain, plainProcessor, ratios, processorRatios;
     const auto copy = [&] {
         const Throughput copied = PlainCopy(transfer, destination, flood);
         plain.push_back(copied.mibPerSecond);
@@ -36,6 +36,10 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
         measured.push_back(received.mibPerSecond);
         measuredProcessor.push_back(received.processorMsPerMiB);
         ratios.push_back(received.mibPerSecond / pair);
+        // Load on the machine moves wall times far more than processor
+        // times: the pair's processor per MiB against the round's.
+        processorRatios.push_back((before.processorMsPerMiB + after.processorMsPerMiB) / 2 /
+                                  received.processorMsPerMiB);
         std::printf("round %d: %s %.1f MiB/s (%.2f ms of processor per MiB), "
                     "plain copies in their own process before and after %.1f and %.1f MiB/s "
                     "(%.2f ms per MiB after), ratio %.2f\n",
@@ -50,6 +54,9 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
     std::printf("%s, %s: ratio of each round to the plain copies around it, lowest %.2f, median %.2f "
                 "(target >= %.2f in every round)\n",
                 name, flood.name, *std::min_element(ratios.begin(), ratios.end()), Median(ratios), target);
+    std::printf("%s, %s: plain copies' processor per MiB over the round's, lowest %.2f, median %.2f\n", name,
+                flood.name, *std::min_element(processorRatios.begin(), processorRatios.end()),
+                Median(processorRatios));
 }
 
 void ReportIdleWait(const char* name, const std::function<double()>& measure)
