@@ -18,5 +18,7 @@ packages=(
     # the ending notice's test: a session bus and its monitor, a notification
     # server drawing on a virtual display under a window manager, xprop
     dbus-daemon dbus-bin dunst xvfb openbox x11-utils
+    # what a burst costs, split by hand as docs/performance.md tells
+    linux-perf strace
 )
 bash install-build-deps.sh "${packages[@]}" "$@"
