@@ -206,9 +206,13 @@ int main(int argc, char** argv)
                     Median(window) / Median(cat), Median(tool) / Median(cat));
         if (rate.chunkBytes >= 1024) {
             const double perSecond = rate.bytesPerSecond / rate.chunkBytes;
-            std::printf("%s, each burst: window %.3f ms (target <= 0.30 for its shown count), "
-                        "tavinel-receive %.3f ms, cat %.3f ms; tavinel-receive to cat %.2f (target <= 1.20)\n",
-                        rate.name, Median(window) / perSecond, Median(tool) / perSecond,
+            // The window shows at most four counts a second: bursts further
+            // apart each show theirs.
+            const bool countEachBurst = perSecond <= 4;
+            std::printf("%s, each burst: window %.3f ms%s, tavinel-receive %.3f ms, cat %.3f ms; "
+                        "tavinel-receive to cat %.2f (target <= 1.20)\n",
+                        rate.name, Median(window) / perSecond,
+                        countEachBurst ? " (its count shown; target <= 0.30)" : "", Median(tool) / perSecond,
                         Median(cat) / perSecond, Median(tool) / Median(cat));
         }
     }
