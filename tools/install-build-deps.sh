@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-    # the tools' SHA-256
+    # the SHA-256 that checks the received file and that the tools print
     libssl-dev
+    # a pseudo-terminal pair made as most users make one, for the tools' tests
+    socat
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc
