@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -165,10 +166,11 @@ TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
     }
 }
 
-// A partial file that another program deleted, replaced or truncated before
-// the stop is no file to trust: the summary still counts the bytes written,
-// a warning says what happened, and the exit status is its own.
-TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
+// A file that another program deleted, replaced, truncated or overwrote in
+// place during the reception is no file to trust, whether the reception then
+// stops or every byte arrives: the summary still counts the bytes written, a
+// warning says what happened, and the exit status is its own.
+TEST_F(ReceiveCommandTest, AFileTamperedWithDuringTheReceptionSaysSo)
 {
     const struct {
         const char* name;
@@ -183,21 +185,37 @@ TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
          },
          "was deleted or replaced"},
         {"truncated", [](const std::string& path) { fs::resize_file(path, 10); }, "was changed by another program"},
+        {"overwritten in place",
+         [](const std::string& path) {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(100);
+             file.write("\0\0\0\0\0\0\0\0", 8);
+         },
+         "was changed by another program"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PtyPair line;
-        const std::string destination = folder.Path(std::string("tampered-") + c.name);
-        const std::vector<unsigned char> data = PatternBytes(2048);
-        std::optional<ToolProcess> receiver;
-        ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, data));
-        c.tamper(destination);
+        for (const bool stopped : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stopped ? ", then stopped" : ", then complete"));
+            PtyPair line;
+            const std::string destination =
+                folder.Path(std::string("tampered-") + c.name + (stopped ? "-stopped" : "-complete"));
+            const std::vector<unsigned char> data = PatternBytes(4096);
+            std::optional<ToolProcess> receiver;
+            ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, Prefix(data, 2048)));
+            c.tamper(destination);
 
-        receiver->Signal(SIGTERM);
-        EXPECT_EQ(receiver->Wait(), 5);
-        EXPECT_TRUE(Contains(receiver->Errors(), c.warning)) << receiver->Errors();
-        EXPECT_TRUE(Contains(receiver->Output(), "2048 of 4096 bytes in ")) << receiver->Output();
-        EXPECT_TRUE(Contains(receiver->Output(), "SHA-256 of the data: " + DigestOf(data))) << receiver->Output();
+            if (stopped)
+                receiver->Signal(SIGTERM);
+            else
+                ASSERT_TRUE(line.Send(std::vector<unsigned char>(data.begin() + 2048, data.end())));
+            EXPECT_EQ(receiver->Wait(), 5);
+            EXPECT_TRUE(Contains(receiver->Errors(), c.warning)) << receiver->Errors();
+            const std::vector<unsigned char> written = stopped ? Prefix(data, 2048) : data;
+            EXPECT_TRUE(Contains(receiver->Output(), std::to_string(written.size()) + " of 4096 bytes in "))
+                << receiver->Output();
+            EXPECT_TRUE(Contains(receiver->Output(), "INCOMPLETE.\nSHA-256 of the data: " + DigestOf(written)))
+                << receiver->Output();
+        }
     }
 }
 
