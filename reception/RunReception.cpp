@@ -65,7 +65,8 @@ public:
         if (!opened || !file.Empty()) {
             const int error = file.Error();
             file.Close();
-            FailBeforeStart(ReceptionEnding::FileNotCreated, ClassifyCreationFailure(settings.destinationPath, error));
+            FailBeforeStart(ReceptionEnding::FileNotCreated,
+                            ClassifyCreationFailure(settings.destinationPath, error));
             return result;
         }
         intake.emplace(link, framing, count);

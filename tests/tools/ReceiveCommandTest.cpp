@@ -427,7 +427,8 @@ TEST_F(ReceiveCommandTest, ALinkSwappedInDuringTheWaitIsNeverFollowed)
     ASSERT_TRUE(line.Send(Framed18(1024, data)));
 
     EXPECT_EQ(receiver.Wait(), 5);
-    EXPECT_TRUE(Contains(receiver.Errors(), "The file " + destination + " was deleted or replaced during the reception."))
+    EXPECT_TRUE(
+        Contains(receiver.Errors(), "The file " + destination + " was deleted or replaced during the reception."))
         << receiver.Errors();
     EXPECT_EQ(ReadWholeFile(victim), before);
     EXPECT_TRUE(fs::is_symlink(destination));

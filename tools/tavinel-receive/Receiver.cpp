@@ -270,8 +270,9 @@ private:
         case Ending::Stopped: return ReceiveText::StoppedBy(result.signal);
         case Ending::WaitTimedOut:
             // A port still refused is why no sender could start.
-            return result.reason.empty() ? ReceiveText::NoSender(options.waitTimeout->count())
-                                         : ReceiveText::PortStillRefused(result.reason, options.waitTimeout->count());
+            if (result.reason.empty())
+                return ReceiveText::NoSender(options.waitTimeout->count());
+            return ReceiveText::PortStillRefused(result.reason, options.waitTimeout->count());
         case Ending::Stalled: return ReceiveText::LineSilent(options.stallTimeout->count());
         case Ending::LineLost: return result.reason.empty() ? ReceiveText::LineLost() : result.reason;
         case Ending::WriteFailed:
