@@ -6,7 +6,6 @@
 #include "ReceptionSettings.h"
 #include "Translation.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
