@@ -14,6 +14,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -520,22 +521,70 @@ TEST_F(ReceiveCommandTest, ProgressSuitsWhereTheStatusGoes)
         expected += "Finished\n";
         EXPECT_EQ(journal.Errors(), expected);
     }
-    {
+    // A terminal: the bar where its width allows, the percentage always.
+    const struct {
+        unsigned short columns;
+        std::string first;
+        std::vector<std::string> dropped;
+    } terminals[] = {
+        {100, "\r[#.............................] 5%  1024/20480 bytes", {}},
+        {30, "\r5%  1024/20480 bytes", {"["}},
+        {16, "\r[..........] 5%", {"bytes"}},
+        {8, "\r5%", {"[", "bytes"}},
+    };
+    for (const auto& t : terminals) {
+        SCOPED_TRACE(std::to_string(t.columns) + " columns");
         PtyPair line;
         line.ReleaseReceiverSide();
         PtyPair terminal;
+        winsize size{};
+        size.ws_col = t.columns;
+        size.ws_row = 24;
+        ASSERT_EQ(ioctl(terminal.Master(), TIOCSWINSZ, &size), 0);
         ToolProcess::Setup setup;
         setup.errorDescriptor = terminal.Slave();
-        ToolProcess shown(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
-                                            folder.Path("terminal")}, setup);
+        const std::string file = folder.Path("terminal-" + std::to_string(t.columns));
+        ToolProcess shown(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(), file}, setup);
         ASSERT_TRUE(line.Send(Framed18(data)));
         EXPECT_EQ(shown.Wait(), 0);
         const std::vector<unsigned char> bytes = terminal.EchoedBack();
         const std::string drawn(bytes.begin(), bytes.end());
-        EXPECT_TRUE(Contains(drawn, "Receiving the data...\n\r1024/20480 bytes")) << drawn;
+        EXPECT_TRUE(Contains(drawn, "Receiving the data...\n" + t.first)) << drawn;
+        for (const std::string& part : t.dropped)
+            EXPECT_FALSE(Contains(drawn.substr(drawn.find("data...\n")), part)) << drawn;
         EXPECT_FALSE(Contains(drawn, "bytes received")) << drawn;
         EXPECT_TRUE(Contains(drawn, "\rFinished\n")) << drawn;
     }
+}
+
+// --quiet: nothing on standard error but the errors, on a terminal or not;
+// the summary on standard output stays.
+TEST_F(ReceiveCommandTest, QuietSaysOnlyTheErrors)
+{
+    const std::vector<unsigned char> data = PatternBytes(20480);
+    for (const bool onTerminal : {false, true}) {
+        SCOPED_TRACE(onTerminal ? "terminal" : "journal");
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        PtyPair terminal;
+        ToolProcess::Setup setup;
+        if (onTerminal)
+            setup.errorDescriptor = terminal.Slave();
+        const std::string file = folder.Path(onTerminal ? "quiet-terminal" : "quiet-journal");
+        ToolProcess quiet(ReceiverProgram, {"--release", "1.8", "-q", "--port", line.SlavePath(), file}, setup);
+        ASSERT_TRUE(line.Send(Framed18(data)));
+        EXPECT_EQ(quiet.Wait(), 0);
+        EXPECT_EQ(quiet.Errors(), "");
+        if (onTerminal)
+            EXPECT_TRUE(terminal.EchoedBack().empty());
+        EXPECT_TRUE(Contains(quiet.Output(), "20480 bytes in ")) << quiet.Output();
+    }
+    ToolProcess refused(ReceiverProgram, {"--release", "1.8", "--quiet", "--port", folder.Path("no-such-port"),
+                                          folder.Path("never")}, {});
+    EXPECT_EQ(refused.Wait(), 1);
+    EXPECT_TRUE(Contains(refused.Errors(), "tavinel-receive: ")) << refused.Errors();
+    EXPECT_FALSE(Contains(refused.Errors(), "Cannot open the port\n")) << refused.Errors();
+    EXPECT_FALSE(Contains(refused.Errors(), "Opening the port")) << refused.Errors();
 }
 
 } // namespace

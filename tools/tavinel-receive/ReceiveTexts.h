@@ -51,9 +51,11 @@ std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int6
 std::string Digest(const std::string& sha256);
 std::string NothingReceived(const std::string& path, bool kept);
 
-// The live progress line on a terminal; `expected` and `bytesPerSecond`
-// are negative while unknown.
-std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond);
+// The live progress line on a terminal `columns` wide, as the sender draws
+// its own: a bar where the width allows, the percentage always, then the
+// byte counts, the rate and the time left as they fit; `bytesPerSecond` is
+// negative while unknown.
+std::string ProgressLine(uint64_t bytes, uint32_t expected, double bytesPerSecond, unsigned columns);
 
 // The reception's status lines.
 std::string OpeningPort();

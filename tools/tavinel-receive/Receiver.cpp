@@ -385,7 +385,7 @@ private:
 
     void Fail(const std::string& message)
     {
-        display.Line(ToolText::Error(ReceiveText::Program, message));
+        display.Error(ToolText::Error(ReceiveText::Program, message));
     }
 
     struct HostFacts {
