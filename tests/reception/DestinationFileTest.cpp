@@ -69,14 +69,16 @@ TEST(DestinationFileTest, FollowsALinkOnlyWhenAskedAndEmptiesOnlyWhenTheReceptio
             continue;
         }
         const std::string written = c.opening == DestinationOpening::ThroughLink ? victim : path;
-        if (c.found != Found::Nothing)
+        if (c.found != Found::Nothing) {
             EXPECT_EQ(ReadWholeFile(written), before);
+        }
         ASSERT_TRUE(file.Empty());
         ASSERT_EQ(file.Write(received.data(), received.size()), received.size());
         EXPECT_TRUE(file.Finish());
         EXPECT_EQ(ReadWholeFile(written), received);
-        if (written != victim)
+        if (written != victim) {
             EXPECT_EQ(ReadWholeFile(victim), before);
+        }
     }
 }
 

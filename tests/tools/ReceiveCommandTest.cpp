@@ -575,8 +575,9 @@ TEST_F(ReceiveCommandTest, QuietSaysOnlyTheErrors)
         ASSERT_TRUE(line.Send(Framed18(data)));
         EXPECT_EQ(quiet.Wait(), 0);
         EXPECT_EQ(quiet.Errors(), "");
-        if (onTerminal)
+        if (onTerminal) {
             EXPECT_TRUE(terminal.EchoedBack().empty());
+        }
         EXPECT_TRUE(Contains(quiet.Output(), "20480 bytes in ")) << quiet.Output();
     }
     ToolProcess refused(ReceiverProgram, {"--release", "1.8", "--quiet", "--port", folder.Path("no-such-port"),
