@@ -18,5 +18,10 @@ packages=(
     # the ending notice's test: a session bus and its monitor, a notification
     # server drawing on a virtual display under a window manager, xprop
     dbus-daemon dbus-bin dunst xvfb openbox x11-utils
+    # the Windows build and its tests: MinGW-w64 with posix threads (the
+    # win32-thread one lacks std::thread and std::mutex in C++20),
+    # GoogleTest's sources to build with it, Wine to run them; NSIS for the
+    # installer
+    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
 )
 bash install-build-deps.sh "${packages[@]}" "$@"
