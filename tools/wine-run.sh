@@ -26,12 +26,13 @@ log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$log"' EXIT
 {
     # Tests started together make the prefix once; the server stays up for
-    # the next program until --stop.
+    # the next program until --stop. The lock's descriptor stays here: a
+    # server or service that kept it would hold the lock for ever.
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
-        wineboot -i </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+        wineboot -i </dev/null >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 9>&-
 } 9>"$WINEPREFIX.lock"
 
 wine "$@" </dev/null >"$log" 2>&1
