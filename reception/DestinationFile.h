@@ -1,30 +1,28 @@
 #pragma once
 
 #include "FailureClassification.h"
-#include "FileDescriptor.h"
 #include "ReceptionResult.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The calls that end the file's life, which a test may replace to make them
 // fail as a full quota or a network file system can, long after the writes
-// seemed to succeed.
-struct FileEndCalls {
-    int (*sync)(int descriptor) = ::fdatasync;
-    int (*close)(int descriptor) = ::close;
-};
+// seemed to succeed: each system's own (posix/FileEndCalls.h).
+struct FileEndCalls;
 
 // The file a reception writes: opened for writing, created if missing,
 // locked against other writers, and only then emptied, so that a file that
 // cannot be opened or locked is left as it was.
 class DestinationFile {
 public:
-    DestinationFile() = default;
-    explicit DestinationFile(FileEndCalls calls) : calls(calls) {}
+    DestinationFile();
+    explicit DestinationFile(const FileEndCalls& calls);
+    DestinationFile(const DestinationFile&) = delete;
+    DestinationFile& operator=(const DestinationFile&) = delete;
+    ~DestinationFile();
 
     // Closes any file still held first. A failure leaves nothing open and a
     // file that was there as it was; a missing one may be left created, empty.
@@ -43,14 +41,20 @@ public:
 
     // The last failed write, check or flush, classified.
     ReceptionFailure Failure() const;
-    // The errno of the last failure.
+    // The system's error of the last failure (errno, or Windows' last error).
     int Error() const { return lastError; }
 
 private:
-    bool Untouched(struct stat& held);
+    // The system's hold on the file, and the calls that end it.
+    struct Held;
 
-    FileEndCalls calls;
-    FileDescriptor descriptor;
+    // Whether the path still names the file held, holding just the bytes
+    // written; sets the problem when not.
+    bool Untouched();
+    // Records the system's last error as the reason of a failure.
+    bool Failed();
+
+    std::unique_ptr<Held> held;
     uint64_t written = 0;
     FileProblem problem = FileProblem::System;
     int lastError = 0;

@@ -40,13 +40,13 @@ std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
                                  : Spacing(link.HoldersLookTime(), interval) - interval);
     if (!opened.value_or(false) && now < *nextWalk)
         return {};
-    return Walk(link.Descriptor(), opened.has_value(), now);
+    return Walk(link.Handle(), opened.has_value(), now);
 }
 
-std::vector<FileHolder> SecondReaderWatch::Walk(int descriptor, bool watched, Clock::time_point now)
+std::vector<FileHolder> SecondReaderWatch::Walk(LineHandle line, bool watched, Clock::time_point now)
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
-    std::vector<FileHolder> holders = OtherHolders(descriptor);
+    std::vector<FileHolder> holders = OtherHolders(line);
     nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval)
                               : Spacing(ThreadProcessorTime() - before, interval));
     return holders;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileHolders.h"
+#include "LineHandle.h"
 
 #include <chrono>
 #include <optional>
@@ -33,7 +34,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::vector<FileHolder> Walk(int descriptor, bool watched, Clock::time_point now);
+    std::vector<FileHolder> Walk(LineHandle line, bool watched, Clock::time_point now);
 
     std::chrono::milliseconds interval;
     Clock::time_point nextLook;

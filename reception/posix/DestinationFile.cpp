@@ -2,6 +2,8 @@
 
 #include "DescriptorIo.h"
 #include "FailureClassification.h"
+#include "FileDescriptor.h"
+#include "FileEndCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,6 +11,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+struct DestinationFile::Held {
+    FileEndCalls calls;
+    FileDescriptor descriptor;
+    // The file held, as last looked at.
+    struct stat info{};
+};
 
 namespace {
 
@@ -21,6 +30,16 @@ std::string AbsolutePath(const std::string& path)
 
 } // namespace
 
+DestinationFile::DestinationFile() : held(std::make_unique<Held>())
+{
+}
+
+DestinationFile::DestinationFile(const FileEndCalls& calls) : held(std::make_unique<Held>(Held{calls, {}, {}}))
+{
+}
+
+DestinationFile::~DestinationFile() = default;
+
 bool DestinationFile::Create(const std::string& path)
 {
     Close();
@@ -31,11 +50,10 @@ bool DestinationFile::Create(const std::string& path)
     // fail here rather than hang the window. Appending: a program that
     // truncates the file, or writes past its end, moves where the next bytes
     // land, and the size checked at the end shows it.
+    FileDescriptor& descriptor = held->descriptor;
     descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (!descriptor.IsOpen()) {
-        lastError = errno;
-        return false;
-    }
+    if (!descriptor.IsOpen())
+        return Failed();
     const int file = descriptor.Get();
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     struct stat info;
@@ -43,7 +61,7 @@ bool DestinationFile::Create(const std::string& path)
     const bool emptied = locked && fstat(file, &info) == 0
         && (!S_ISREG(info.st_mode) || ftruncate(file, 0) == 0);
     if (!emptied) {
-        lastError = errno;
+        Failed();
         Close();
         return false;
     }
@@ -52,52 +70,53 @@ bool DestinationFile::Create(const std::string& path)
 
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
-    const size_t done = WriteAll(descriptor.Get(), bytes, count);
+    const size_t done = WriteAll(held->descriptor.Get(), bytes, count);
     written += done;
     if (done < count)
-        lastError = errno;
+        Failed();
     return done;
 }
 
 bool DestinationFile::Finish()
 {
-    struct stat held{};
-    bool finished = Untouched(held);
+    bool finished = Untouched();
     // A pipe or a device has no storage of its own to flush.
-    if (finished && S_ISREG(held.st_mode) && calls.sync(descriptor.Get()) != 0) {
-        lastError = errno;
-        finished = false;
-    }
+    if (finished && S_ISREG(held->info.st_mode) && held->calls.sync(held->descriptor.Get()) != 0)
+        finished = Failed();
     // A failed close has still closed the descriptor: never close it twice.
-    if (calls.close(descriptor.Release()) != 0 && finished) {
-        lastError = errno;
-        finished = false;
-    }
+    if (held->calls.close(held->descriptor.Release()) != 0 && finished)
+        finished = Failed();
     return finished;
 }
 
-bool DestinationFile::Untouched(struct stat& held)
+bool DestinationFile::Untouched()
 {
+    struct stat& info = held->info;
+    info = {};
     struct stat named{};
-    if (fstat(descriptor.Get(), &held) != 0) {
-        lastError = errno;
-        return false;
-    }
-    if (stat(fullPath.c_str(), &named) != 0 || named.st_dev != held.st_dev
-        || named.st_ino != held.st_ino) {
+    if (fstat(held->descriptor.Get(), &info) != 0)
+        return Failed();
+    if (stat(fullPath.c_str(), &named) != 0 || named.st_dev != info.st_dev
+        || named.st_ino != info.st_ino) {
         problem = FileProblem::Replaced;
         return false;
     }
-    if (S_ISREG(held.st_mode) && static_cast<uint64_t>(held.st_size) != written) {
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) != written) {
         problem = FileProblem::Altered;
         return false;
     }
     return true;
 }
 
+bool DestinationFile::Failed()
+{
+    lastError = errno;
+    return false;
+}
+
 void DestinationFile::Close()
 {
-    descriptor.Reset();
+    held->descriptor.Reset();
 }
 
 ReceptionFailure DestinationFile::Failure() const

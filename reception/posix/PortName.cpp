@@ -79,14 +79,6 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     return route;
 }
 
-std::string ComNameAsWritten(const std::string& typed)
-{
-    std::string upper = typed;
-    for (char& letter : upper)
-        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    return IsComName(upper) ? upper : typed;
-}
-
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
 {
     if (IsComName(portName))

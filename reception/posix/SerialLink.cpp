@@ -1,9 +1,11 @@
 #include "SerialLink.h"
 
 #include "DescriptorIo.h"
+#include "FileDescriptor.h"
 #include "FileHolders.h"
+#include "NodeOpenWatch.h"
 #include "PortName.h"
-#include "ReceptionSettings.h"
+#include "TermiosSettings.h"
 #include "ThreadClock.h"
 
 #include <cerrno>
@@ -11,68 +13,32 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
-namespace {
-
-std::optional<speed_t> SpeedConstant(uint32_t baudRate)
-{
-    switch (baudRate) {
-    case 115200: return B115200;
-    case 57600: return B57600;
-    case 38400: return B38400;
-    case 19200: return B19200;
-    case 9600: return B9600;
-    case 4800: return B4800;
-    default: return std::nullopt;
+// Every termios and ioctl call of the program on its port.
+struct CSerialLink::Port {
+    // Puts the settings back as Open found them, without waiting for output
+    // to drain: a line held by flow control would keep the close waiting for
+    // ever.
+    void PutFoundSettingsBack()
+    {
+        if (found && tcsetattr(handle.Get(), TCSANOW, &*found) == 0)
+            dcb = *found;
     }
-}
 
-} // namespace
+    // The port's settings as last read from it.
+    termios dcb{};
+    // As Open found them, once read.
+    std::optional<termios> found;
+    FileDescriptor handle;
+    bool madeExclusive = false;
+    NodeOpenWatch opens;
+};
 
-std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
-                                     const std::string& interfaceName)
+CSerialLink::CSerialLink() : port(std::make_unique<Port>())
 {
-    const std::optional<speed_t> speed = SpeedConstant(baudRate);
-    if (!speed)
-        return std::nullopt;
-
-    termios line = old;
-    // Raw: a Windows port never transformed a byte, a Linux tty starts cooked.
-    // XON/XOFF goes too: Linux turns it on by default, and it would swallow
-    // the 0x11 and 0x13 bytes of a binary file and send bytes to the sender.
-    line.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL
-                      | IUCLC | IXON | IXOFF | IXANY | IMAXBEL | IUTF8);
-    line.c_oflag &= ~OPOST;
-    line.c_lflag &= ~(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOPRT
-                      | ECHOKE | ISIG | IEXTEN | TOSTOP | XCASE);
-    line.c_cflag |= CREAD | CLOCAL;
-    if (SwitchesRtsOff(interfaceName))
-        line.c_cflag &= ~CRTSCTS;
-    else
-        line.c_cflag |= CRTSCTS;
-    // The port is non-blocking, so no read waits; with VMIN 1 a read of an
-    // empty queue fails with EAGAIN, and one that returns nothing means the
-    // line has hung up.
-    line.c_cc[VMIN] = 1;
-    line.c_cc[VTIME] = 0;
-    cfsetispeed(&line, *speed);
-    cfsetospeed(&line, *speed);
-    return line;
-}
-
-bool SettingsTook(const termios& wanted, const termios& actual)
-{
-    constexpr tcflag_t RawLocal = ICANON | ECHO | ISIG | IEXTEN;
-    constexpr tcflag_t RawInput = ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP;
-    return cfgetispeed(&actual) == cfgetispeed(&wanted)
-        && cfgetospeed(&actual) == cfgetospeed(&wanted)
-        && (actual.c_cflag & CRTSCTS) == (wanted.c_cflag & CRTSCTS)
-        && (actual.c_lflag & RawLocal) == (wanted.c_lflag & RawLocal)
-        && (actual.c_iflag & RawInput) == (wanted.c_iflag & RawInput)
-        && (actual.c_oflag & OPOST) == (wanted.c_oflag & OPOST)
-        && actual.c_cc[VMIN] == wanted.c_cc[VMIN] && actual.c_cc[VTIME] == wanted.c_cc[VTIME];
 }
 
 CSerialLink::~CSerialLink()
@@ -90,6 +56,7 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
         errno = openFailure.route.error;
         return Failed(PortOpenStep::Opening);
     }
+    FileDescriptor& handle = port->handle;
     handle.Reset(open(openFailure.route.openedPath.c_str(),
                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
@@ -106,14 +73,14 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
     // so Close gives back only what Open took.
     int alreadyExclusive = 0;
     ioctl(handle.Get(), TIOCGEXCL, &alreadyExclusive);
-    madeExclusive = !alreadyExclusive && ioctl(handle.Get(), TIOCEXCL) == 0;
+    port->madeExclusive = !alreadyExclusive && ioctl(handle.Get(), TIOCEXCL) == 0;
     // A program that simply opened the port, as terminal programs do, takes
     // neither lock; it would take bytes from a reception. Looked for on a
     // terminal only: /dev/null, which everybody holds, is no port anyway.
     // Opens are watched from before the look, so that none between the two
     // goes unseen.
     if (use == PortUse::Receive)
-        opens.Begin(handle.Get());
+        port->opens.Begin(handle.Get());
     if (use == PortUse::Receive && isatty(handle.Get()) && !NoOtherHolders()) {
         errno = EBUSY;
         Failed(PortOpenStep::Opening);
@@ -126,34 +93,34 @@ bool CSerialLink::Open(const std::string& portName, uint32_t baudRate,
 bool CSerialLink::NoOtherHolders()
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
-    const bool none = OtherHolders(handle.Get()).empty();
+    const bool none = OtherHolders(port->handle.Get()).empty();
     holdersLookTime = ThreadProcessorTime() - before;
     return none;
 }
 
 bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
 {
-    lastResult = tcgetattr(handle.Get(), &dcb) == 0;
-    if (!lastResult)
+    const int descriptor = port->handle.Get();
+    if (tcgetattr(descriptor, &port->dcb) != 0)
         return Failed(PortOpenStep::Configuring);
-    found = dcb;
-    const std::optional<termios> line = ConfigureLine(*found, baudRate, interfaceName);
+    port->found = port->dcb;
+    const std::optional<termios> line = ConfigureLine(*port->found, baudRate, interfaceName);
     if (!line)
         errno = EINVAL;
     // tcsetattr succeeds as soon as any one part of a change took, and fails
     // having taken some: either way a failure puts every setting back.
-    lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0
-        && tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
-    if (!lastResult) {
+    const bool took = line && tcsetattr(descriptor, TCSANOW, &*line) == 0
+        && tcgetattr(descriptor, &port->dcb) == 0 && SettingsTook(*line, port->dcb);
+    if (!took) {
         const int reason = errno != 0 ? errno : EINVAL;
-        PutFoundSettingsBack();
+        port->PutFoundSettingsBack();
         errno = reason;
         return Failed(PortOpenStep::Configuring);
     }
     if (SwitchesRtsOff(interfaceName)) {
         // A pseudo-terminal has no modem lines, so dropping RTS fails there.
         const int rts = TIOCM_RTS;
-        ioctl(handle.Get(), TIOCMBIC, &rts);
+        ioctl(descriptor, TIOCMBIC, &rts);
     }
     return true;
 }
@@ -167,9 +134,9 @@ bool CSerialLink::Failed(PortOpenStep step)
 
 size_t CSerialLink::ReadWaiting(unsigned char* buffer, size_t count)
 {
-    if (!handle.IsOpen())
+    if (!port->handle.IsOpen())
         return 0;
-    const ssize_t got = ReadSome(handle.Get(), buffer, count);
+    const ssize_t got = ReadSome(port->handle.Get(), buffer, count);
     if (got > 0)
         return static_cast<size_t>(got);
     // End of file, or an error other than an empty queue: the device is gone.
@@ -178,28 +145,42 @@ size_t CSerialLink::ReadWaiting(unsigned char* buffer, size_t count)
     return 0;
 }
 
-void CSerialLink::PutFoundSettingsBack()
-{
-    // Without waiting for output to drain: a line held by flow control
-    // would keep the close waiting for ever.
-    if (found && tcsetattr(handle.Get(), TCSANOW, &*found) == 0)
-        dcb = *found;
-}
-
 void CSerialLink::Close()
 {
-    if (handle.IsOpen()) {
-        PutFoundSettingsBack();
-        if (madeExclusive)
-            ioctl(handle.Get(), TIOCNXCL);
+    if (port->handle.IsOpen()) {
+        port->PutFoundSettingsBack();
+        if (port->madeExclusive)
+            ioctl(port->handle.Get(), TIOCNXCL);
     }
-    found.reset();
-    opens.End();
-    handle.Reset();
-    madeExclusive = false;
+    port->found.reset();
+    port->opens.End();
+    port->handle.Reset();
+    port->madeExclusive = false;
 }
 
-bool WaitUntilSent(int descriptor)
+bool CSerialLink::IsOpen() const
 {
-    return tcdrain(descriptor) == 0;
+    return port->handle.IsOpen();
+}
+
+LineHandle CSerialLink::Handle() const
+{
+    return port->handle.Get();
+}
+
+std::optional<LineSettings> CSerialLink::Settings() const
+{
+    if (!port->handle.IsOpen())
+        return std::nullopt;
+    return SettingsOf(port->dcb);
+}
+
+std::optional<bool> CSerialLink::OpenedAgain()
+{
+    return port->opens.OpenedSinceAsked();
+}
+
+bool WaitUntilSent(LineHandle line)
+{
+    return tcdrain(line) == 0;
 }
