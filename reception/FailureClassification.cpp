@@ -1,6 +1,7 @@
 #include "FailureClassification.h"
 
 #include "ErrorKinds.h"
+#include "PathText.h"
 
 #include <filesystem>
 
@@ -31,14 +32,14 @@ std::string FirstMissingFolder(const fs::path& path)
     fs::path missing = leaf.parent_path();
     while (missing.has_relative_path() && !fs::exists(missing.parent_path(), ignored))
         missing = missing.parent_path();
-    return missing.string();
+    return TextOf(missing);
 }
 
 std::string FullPath(const std::string& path)
 {
     std::error_code ignored;
-    const fs::path full = fs::absolute(path, ignored);
-    return full.empty() ? path : full.lexically_normal().string();
+    const fs::path full = fs::absolute(PathOf(path), ignored);
+    return full.empty() ? path : TextOf(full.lexically_normal());
 }
 
 } // namespace
@@ -54,10 +55,10 @@ ReceptionFailure ClassifyCreationFailure(const std::string& path, int error)
     classified.path = FullPath(path);
     // Windows refuses a folder as it refuses a file it may not write.
     std::error_code ignored;
-    classified.kind = fs::is_directory(classified.path, ignored) ? FailureKind::DestinationIsFolder
+    classified.kind = fs::is_directory(PathOf(classified.path), ignored) ? FailureKind::DestinationIsFolder
                                                                  : CreationKind(error);
     if (classified.kind == FailureKind::FolderMissing)
-        classified.missingFolder = FirstMissingFolder(classified.path);
+        classified.missingFolder = FirstMissingFolder(PathOf(classified.path));
     if (classified.kind == FailureKind::DestinationBusy)
         classified.holders = OtherHolders(classified.path);
     return classified;

@@ -2,6 +2,7 @@
 
 #include "FailureClassification.h"
 #include "FileEndCalls.h"
+#include "PathText.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ namespace {
 std::string AbsolutePath(const std::string& path)
 {
     std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(WideText(path), ignored);
-    return absolute.empty() ? path : Utf8Text(absolute.lexically_normal().wstring());
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), ignored);
+    return absolute.empty() ? path : TextOf(absolute.lexically_normal());
 }
 
 // Which file a handle holds: its volume and its number there.

@@ -1,5 +1,7 @@
 #include "PortName.h"
 
+#include "WideText.h"
+
 #include <windows.h>
 
 namespace {
@@ -35,7 +37,7 @@ PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
     PortRoute route;
     route.comName = portName;
     route.openedPath = route.target = portName;
-    route.present = GetFileAttributesA(portName.c_str()) != INVALID_FILE_ATTRIBUTES;
+    route.present = GetFileAttributesW(WideText(portName).c_str()) != INVALID_FILE_ATTRIBUTES;
     return route;
 }
 

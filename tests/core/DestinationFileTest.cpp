@@ -1,5 +1,6 @@
 #include "DestinationFile.h"
 #include "FailureClassification.h"
+#include "PathText.h"
 #include "TestBytes.h"
 
 #include <filesystem>
@@ -44,6 +45,23 @@ TEST_F(DestinationFolder, HoldsExactlyTheBytesWrittenAndEmptiesAnOldFile)
 
     EXPECT_TRUE(file.Finish());
     EXPECT_EQ(ReadWholeFile(path), data);
+}
+
+// A path is UTF-8 text, on Windows as on Linux: "Reçu" names that file, not
+// one spelt in the user's code page.
+TEST_F(DestinationFolder, TakesANameBeyondAscii)
+{
+    const std::string name = "Re\xC3\xA7u \xC3\xA9t\xC3\xA9.bin";
+    const std::string path = TextOf(folder / PathOf(name));
+    const auto data = PatternBytes(3000);
+    DestinationFile file;
+
+    ASSERT_TRUE(file.Create(path));
+    ASSERT_EQ(file.Write(data.data(), data.size()), data.size());
+    EXPECT_TRUE(file.Finish());
+
+    EXPECT_EQ(fs::file_size(folder / PathOf(name)), data.size());
+    EXPECT_EQ(file.Failure().path, path);
 }
 
 TEST_F(DestinationFolder, ANameThatCannotBeCreatedSaysWhy)
