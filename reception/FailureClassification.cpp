@@ -1,6 +1,7 @@
 #include "FailureClassification.h"
 
 #include "ErrorKinds.h"
+#include "FileHolders.h"
 #include "PathText.h"
 
 #include <filesystem>
@@ -43,6 +44,20 @@ std::string FullPath(const std::string& path)
 }
 
 } // namespace
+
+ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const SystemPaths& system)
+{
+    ReceptionFailure classified;
+    const FailureKind unknown = failure.step == PortOpenStep::Configuring ? FailureKind::PortSettingsRefused
+                                                                          : FailureKind::PortUnexpected;
+    classified.kind = PortKind(failure, system).value_or(unknown);
+    classified.error = failure.error;
+    classified.route = failure.route;
+    if (classified.kind == FailureKind::PortBusy)
+        classified.holders = OtherHolders(failure.route.openedPath);
+    AddPortContext(classified);
+    return classified;
+}
 
 ReceptionFailure ClassifyCreationFailure(const std::string& path, int error)
 {

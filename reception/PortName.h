@@ -44,6 +44,9 @@ struct PortRoute {
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
+// Whether a device (or any file) is there now, by its path.
+bool DeviceThere(const std::string& path);
+
 // Where a port name leads: a COM name's route, or a path used as given.
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);

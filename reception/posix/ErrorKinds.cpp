@@ -1,15 +1,12 @@
 #include "ErrorKinds.h"
 
 #include "DeviceAccess.h"
-#include "FileHolders.h"
 #include "SerialDevices.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-FailureKind PortKind(const PortOpenFailure& failure, const SystemPaths& system)
+std::optional<FailureKind> PortKind(const PortOpenFailure& failure, const SystemPaths& system)
 {
     if (failure.route.error == ESRCH)
         return FailureKind::PortOfEndedSender;
@@ -35,14 +32,9 @@ FailureKind PortKind(const PortOpenFailure& failure, const SystemPaths& system)
     case EISDIR:
         return FailureKind::PortNotSerial;
     default:
-        break;
+        return std::nullopt;
     }
-    if (failure.step == PortOpenStep::Configuring)
-        return FailureKind::PortSettingsRefused;
-    return FailureKind::PortUnexpected;
 }
-
-} // namespace
 
 FailureKind CreationKind(int error)
 {
@@ -79,19 +71,12 @@ FailureKind WriteKind(int error)
     }
 }
 
-ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const SystemPaths& system)
+void AddPortContext(ReceptionFailure& failure)
 {
-    ReceptionFailure classified;
-    classified.kind = PortKind(failure, system);
-    classified.error = failure.error;
-    classified.route = failure.route;
-    if (classified.kind == FailureKind::PortBusy)
-        classified.holders = OtherHolders(failure.route.openedPath);
-    if (classified.kind == FailureKind::PortAccessRefused)
-        classified.access = CheckDeviceAccess(failure.route.openedPath);
-    if (classified.kind == FailureKind::PortMapUnreadable)
-        classified.unsearchableFolder = UnsearchableFolder(failure.route.openedPath);
-    return classified;
+    if (failure.kind == FailureKind::PortAccessRefused)
+        failure.access = CheckDeviceAccess(failure.route.openedPath);
+    if (failure.kind == FailureKind::PortMapUnreadable)
+        failure.unsearchableFolder = UnsearchableFolder(failure.route.openedPath);
 }
 
 std::string ErrorName(int error)

@@ -1,15 +1,11 @@
 #include "ErrorKinds.h"
 
-#include "FileHolders.h"
-
 #include <string>
 #include <windows.h>
 
-namespace {
-
 // Opening a COM port that another program holds fails with
 // ERROR_ACCESS_DENIED: Windows gives a port to one program at a time.
-FailureKind PortKind(const PortOpenFailure& failure)
+std::optional<FailureKind> PortKind(const PortOpenFailure& failure, const SystemPaths&)
 {
     switch (failure.error) {
     case ERROR_FILE_NOT_FOUND:
@@ -27,12 +23,11 @@ FailureKind PortKind(const PortOpenFailure& failure)
     case ERROR_INVALID_HANDLE:
         return FailureKind::PortNotSerial;
     default:
-        break;
+        return std::nullopt;
     }
-    if (failure.step == PortOpenStep::Configuring)
-        return FailureKind::PortSettingsRefused;
-    return FailureKind::PortUnexpected;
 }
+
+namespace {
 
 struct ErrorSymbol {
     DWORD error;
@@ -102,15 +97,10 @@ FailureKind WriteKind(int error)
     }
 }
 
-ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const SystemPaths&)
+// Windows names neither a group that would give the right to a port nor
+// the holders of one: the kind says all there is.
+void AddPortContext(ReceptionFailure&)
 {
-    ReceptionFailure classified;
-    classified.kind = PortKind(failure);
-    classified.error = failure.error;
-    classified.route = failure.route;
-    if (classified.kind == FailureKind::PortBusy)
-        classified.holders = OtherHolders(failure.route.openedPath);
-    return classified;
 }
 
 std::string ErrorName(int error)

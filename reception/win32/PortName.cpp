@@ -30,18 +30,7 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     return route;
 }
 
-PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
+bool DeviceThere(const std::string& path)
 {
-    if (IsComName(portName))
-        return RoutePort(portName, system);
-    PortRoute route;
-    route.comName = portName;
-    route.openedPath = route.target = portName;
-    route.present = GetFileAttributesW(WideText(portName).c_str()) != INVALID_FILE_ATTRIBUTES;
-    return route;
-}
-
-std::string ResolvePortName(const std::string& portName)
-{
-    return RouteOf(portName).openedPath;
+    return GetFileAttributesW(WideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
