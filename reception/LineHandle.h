@@ -8,3 +8,6 @@ using LineHandle = void*;
 #else
 using LineHandle = int;
 #endif
+
+// A file held open, as the system knows it: the same kind of handle.
+using FileHandle = LineHandle;

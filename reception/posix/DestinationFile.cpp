@@ -5,6 +5,7 @@
 #include "FileDescriptor.h"
 #include "FileEndCalls.h"
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +16,9 @@
 struct DestinationFile::Held {
     FileEndCalls calls;
     FileDescriptor descriptor;
+    // The same file, for reading it back: the descriptor written through
+    // may only write.
+    FileDescriptor reader;
     // The file held, as last looked at.
     struct stat info{};
 };
@@ -28,50 +32,93 @@ std::string AbsolutePath(const std::string& path)
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
+// Non-blocking only while opening: a named pipe with no reader must fail
+// here rather than hang the window. Appending: a program that truncates the
+// file, or writes past its end, moves where the next bytes land, and the
+// check at the end shows it.
+int OpenFlags(DestinationOpening opening)
+{
+    constexpr int Writing = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    switch (opening) {
+    case DestinationOpening::New: return Writing | O_EXCL;
+    case DestinationOpening::Replacing: return Writing | O_NOFOLLOW;
+    case DestinationOpening::ThroughLink: return Writing;
+    }
+    return Writing | O_EXCL;
+}
+
+// The file `descriptor` holds, opened again for reading: through the
+// descriptor, never through the name, which may lead elsewhere by now.
+int OpenForReading(int descriptor)
+{
+    const std::string held = "/proc/self/fd/" + std::to_string(descriptor);
+    return open(held.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 DestinationFile::DestinationFile() : held(std::make_unique<Held>())
 {
 }
 
-DestinationFile::DestinationFile(const FileEndCalls& calls) : held(std::make_unique<Held>(Held{calls, {}, {}}))
+DestinationFile::DestinationFile(const FileEndCalls& calls) : held(std::make_unique<Held>(Held{calls, {}, {}, {}}))
 {
 }
 
 DestinationFile::~DestinationFile() = default;
 
-bool DestinationFile::Create(const std::string& path)
+bool DestinationFile::Open(const std::string& path, DestinationOpening opening)
 {
     Close();
     fullPath = AbsolutePath(path);
-    written = 0;
     problem = FileProblem::System;
-    // Non-blocking only while opening: a named pipe with no reader must
-    // fail here rather than hang the window. Appending: a program that
-    // truncates the file, or writes past its end, moves where the next bytes
-    // land, and the size checked at the end shows it.
-    FileDescriptor& descriptor = held->descriptor;
-    descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (!descriptor.IsOpen())
+    held->descriptor.Reset(open(path.c_str(), OpenFlags(opening), 0666));
+    if (!held->descriptor.IsOpen())
         return Failed();
-    const int file = descriptor.Get();
+    const int file = held->descriptor.Get();
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     struct stat info;
-    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0;
-    const bool emptied = locked && fstat(file, &info) == 0
-        && (!S_ISREG(info.st_mode) || ftruncate(file, 0) == 0);
-    if (!emptied) {
+    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &info) == 0;
+    // A pipe or a device keeps nothing to read back.
+    if (locked && S_ISREG(info.st_mode))
+        held->reader.Reset(OpenForReading(file));
+    if (!locked || (S_ISREG(info.st_mode) && !held->reader.IsOpen())) {
         Failed();
         Close();
         return false;
     }
+    written = 0;
+    writtenDigest.emplace();
     return true;
+}
+
+bool DestinationFile::IsOpen() const
+{
+    return held->descriptor.IsOpen();
+}
+
+bool DestinationFile::Empty()
+{
+    written = 0;
+    writtenDigest.emplace();
+    if (!held->reader.IsOpen() || ftruncate(held->descriptor.Get(), 0) == 0)
+        return true;
+    return Failed();
+}
+
+bool DestinationFile::Create(const std::string& path)
+{
+    if (Open(path, DestinationOpening::Replacing) && Empty())
+        return true;
+    Close();
+    return false;
 }
 
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
     const size_t done = WriteAll(held->descriptor.Get(), bytes, count);
     written += done;
+    writtenDigest->Add(bytes, done);
     if (done < count)
         Failed();
     return done;
@@ -83,6 +130,7 @@ bool DestinationFile::Finish()
     // A pipe or a device has no storage of its own to flush.
     if (finished && S_ISREG(held->info.st_mode) && held->calls.sync(held->descriptor.Get()) != 0)
         finished = Failed();
+    held->reader.Reset();
     // A failed close has still closed the descriptor: never close it twice.
     if (held->calls.close(held->descriptor.Release()) != 0 && finished)
         finished = Failed();
@@ -101,11 +149,30 @@ bool DestinationFile::Untouched()
         problem = FileProblem::Replaced;
         return false;
     }
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) != written) {
-        problem = FileProblem::Altered;
+    if (S_ISREG(info.st_mode) && !ReadsBackAsWritten()) {
+        problem = lastError == 0 ? FileProblem::Altered : FileProblem::System;
         return false;
     }
     return true;
+}
+
+// Reads from the page cache, where the bytes just written still are: a
+// second or so for a gigabyte, against hours for the line to bring it.
+bool DestinationFile::ReadsBackAsWritten()
+{
+    Sha256 readBack;
+    std::array<unsigned char, 64 * 1024> block;
+    uint64_t length = 0;
+    for (;;) {
+        const size_t got = ReadAll(held->reader.Get(), block.data(), block.size());
+        readBack.Add(block.data(), got);
+        length += got;
+        if (got == block.size())
+            continue;
+        // errno is 0 at the file's end.
+        lastError = errno;
+        return lastError == 0 && length == written && readBack.HexDigest() == writtenDigest->HexDigest();
+    }
 }
 
 bool DestinationFile::Failed()
@@ -116,7 +183,13 @@ bool DestinationFile::Failed()
 
 void DestinationFile::Close()
 {
+    held->reader.Reset();
     held->descriptor.Reset();
+}
+
+FileHandle DestinationFile::Handle() const
+{
+    return held->descriptor.Get();
 }
 
 ReceptionFailure DestinationFile::Failure() const

@@ -6,6 +6,7 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 #include <windows.h>
@@ -13,12 +14,22 @@
 struct DestinationFile::Held {
     FileEndCalls calls;
     HANDLE file = INVALID_HANDLE_VALUE;
+    // The same file, for reading it back: opened again through the handle,
+    // never through the name, which may lead elsewhere by now.
+    HANDLE reader = INVALID_HANDLE_VALUE;
     // Whether the file held is one on a disk, with a size and storage of its
     // own, rather than a pipe or a device.
     bool onDisk = false;
 
+    void CloseReader()
+    {
+        if (reader != INVALID_HANDLE_VALUE)
+            CloseHandle(reader);
+        reader = INVALID_HANDLE_VALUE;
+    }
     void Close()
     {
+        CloseReader();
         if (file != INVALID_HANDLE_VALUE)
             calls.close(file);
         file = INVALID_HANDLE_VALUE;
@@ -65,6 +76,26 @@ bool IdentityNamed(const std::string& path, FileIdentity& identity)
     return known;
 }
 
+// Created where nothing has the name; else an existing file, a link refused
+// (opened as itself, then let go); or whatever a link leads to.
+DWORD Disposition(DestinationOpening opening)
+{
+    return opening == DestinationOpening::New ? CREATE_NEW : OPEN_ALWAYS;
+}
+
+DWORD Flags(DestinationOpening opening)
+{
+    return opening == DestinationOpening::Replacing ? FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT
+                                                    : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool IsLink(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    return GetFileInformationByHandle(file, &information)
+        && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 } // namespace
 
 DestinationFile::DestinationFile() : held(std::make_unique<Held>())
@@ -80,26 +111,57 @@ DestinationFile::~DestinationFile()
     Close();
 }
 
-bool DestinationFile::Create(const std::string& path)
+bool DestinationFile::Open(const std::string& path, DestinationOpening opening)
 {
     Close();
     fullPath = AbsolutePath(path);
-    written = 0;
     problem = FileProblem::System;
     // Shared for reading only: no other program may write the file, or
-    // delete or rename it, while the reception holds it. Emptied only once
-    // held so.
-    held->file = CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    // delete or rename it, while the reception holds it.
+    held->file = CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, Disposition(opening),
+                             Flags(opening), nullptr);
     if (held->file == INVALID_HANDLE_VALUE)
         return Failed();
+    if (opening == DestinationOpening::Replacing && IsLink(held->file)) {
+        Close();
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return Failed();
+    }
     held->onDisk = GetFileType(held->file) == FILE_TYPE_DISK;
-    if (held->onDisk && !SetEndOfFile(held->file)) {
+    // A pipe or a device keeps nothing to read back.
+    if (held->onDisk)
+        held->reader = ReOpenFile(held->file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    if (held->onDisk && held->reader == INVALID_HANDLE_VALUE) {
         Failed();
         Close();
         return false;
     }
+    written = 0;
+    writtenDigest.emplace();
     return true;
+}
+
+bool DestinationFile::IsOpen() const
+{
+    return held->file != INVALID_HANDLE_VALUE;
+}
+
+bool DestinationFile::Empty()
+{
+    written = 0;
+    writtenDigest.emplace();
+    LARGE_INTEGER start{};
+    if (!held->onDisk || (SetFilePointerEx(held->file, start, nullptr, FILE_BEGIN) && SetEndOfFile(held->file)))
+        return true;
+    return Failed();
+}
+
+bool DestinationFile::Create(const std::string& path)
+{
+    if (Open(path, DestinationOpening::Replacing) && Empty())
+        return true;
+    Close();
+    return false;
 }
 
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
@@ -119,6 +181,7 @@ size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
         done += wrote;
     }
     written += done;
+    writtenDigest->Add(bytes, done);
     return done;
 }
 
@@ -127,6 +190,7 @@ bool DestinationFile::Finish()
     bool finished = Untouched();
     if (finished && held->onDisk && !held->calls.flush(held->file))
         finished = Failed();
+    held->CloseReader();
     const HANDLE file = std::exchange(held->file, INVALID_HANDLE_VALUE);
     if (!held->calls.close(file) && finished)
         finished = Failed();
@@ -146,14 +210,31 @@ bool DestinationFile::Untouched()
         problem = FileProblem::Replaced;
         return false;
     }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(held->file, &size))
-        return Failed();
-    if (static_cast<uint64_t>(size.QuadPart) != written) {
-        problem = FileProblem::Altered;
+    if (!ReadsBackAsWritten()) {
+        problem = lastError == 0 ? FileProblem::Altered : FileProblem::System;
         return false;
     }
     return true;
+}
+
+bool DestinationFile::ReadsBackAsWritten()
+{
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(held->reader, start, nullptr, FILE_BEGIN))
+        return Failed();
+    Sha256 readBack;
+    std::array<unsigned char, 64 * 1024> block;
+    uint64_t length = 0;
+    DWORD got = 0;
+    bool read = true;
+    while ((read = ReadFile(held->reader, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) && got > 0) {
+        readBack.Add(block.data(), got);
+        length += got;
+    }
+    if (!read)
+        return Failed();
+    lastError = 0;
+    return length == written && readBack.HexDigest() == writtenDigest->HexDigest();
 }
 
 bool DestinationFile::Failed()
@@ -165,6 +246,11 @@ bool DestinationFile::Failed()
 void DestinationFile::Close()
 {
     held->Close();
+}
+
+FileHandle DestinationFile::Handle() const
+{
+    return held->file;
 }
 
 ReceptionFailure DestinationFile::Failure() const

@@ -8,34 +8,32 @@
 
 // OpenSSL's, not rounds of our own: it uses the processor's SHA
 // instructions, several times faster on the large files of a transfer.
-Sha256::Sha256() : digest(EVP_MD_CTX_new())
+struct Sha256::State {
+    EVP_MD_CTX* digest = EVP_MD_CTX_new();
+};
+
+Sha256::Sha256() : state(std::make_unique<State>())
 {
-    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+    EVP_DigestInit_ex(state->digest, EVP_sha256(), nullptr);
 }
 
 Sha256::~Sha256()
 {
-    EVP_MD_CTX_free(digest);
+    EVP_MD_CTX_free(state->digest);
 }
 
 void Sha256::Add(const void* bytes, size_t count)
 {
-    EVP_DigestUpdate(digest, bytes, count);
+    EVP_DigestUpdate(state->digest, bytes, count);
 }
 
 std::string Sha256::HexDigest()
 {
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(digest, sum, &length);
-    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += Digits[sum[i] >> 4];
-        hex += Digits[sum[i] & 0x0f];
-    }
-    return hex;
+    EVP_DigestFinal_ex(state->digest, sum, &length);
+    EVP_DigestInit_ex(state->digest, EVP_sha256(), nullptr);
+    return HexText(sum, length);
 }
 
 std::optional<std::string> FileSha256(const std::string& path)
