@@ -106,14 +106,6 @@ bool DestinationFile::Empty()
     return Failed();
 }
 
-bool DestinationFile::Create(const std::string& path)
-{
-    if (Open(path, DestinationOpening::Replacing) && Empty())
-        return true;
-    Close();
-    return false;
-}
-
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
     const size_t done = WriteAll(held->descriptor.Get(), bytes, count);
@@ -190,9 +182,4 @@ void DestinationFile::Close()
 FileHandle DestinationFile::Handle() const
 {
     return held->descriptor.Get();
-}
-
-ReceptionFailure DestinationFile::Failure() const
-{
-    return ClassifyFileFailure(fullPath, problem, lastError);
 }

@@ -156,14 +156,6 @@ bool DestinationFile::Empty()
     return Failed();
 }
 
-bool DestinationFile::Create(const std::string& path)
-{
-    if (Open(path, DestinationOpening::Replacing) && Empty())
-        return true;
-    Close();
-    return false;
-}
-
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
     size_t done = 0;
@@ -251,9 +243,4 @@ void DestinationFile::Close()
 FileHandle DestinationFile::Handle() const
 {
     return held->file;
-}
-
-ReceptionFailure DestinationFile::Failure() const
-{
-    return ClassifyFileFailure(fullPath, problem, lastError);
 }
