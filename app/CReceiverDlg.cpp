@@ -407,7 +407,7 @@ void CReceiverDlg::ProcessEvents(QEventLoop::ProcessEventsFlags flags)
 
 bool CReceiverDlg::WatchLine(LineIntake& intake)
 {
-    lineWatch = std::make_unique<LineWatch>(link.Descriptor(), intake);
+    lineWatch = std::make_unique<LineWatch>(link.Handle(), intake);
     return true;
 }
 

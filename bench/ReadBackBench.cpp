@@ -5,6 +5,7 @@
 // (the fastest honest way to the same answer), and given as a ratio to them.
 // Wall and processor time both, as the machine may be shared.
 #include "DestinationFile.h"
+#include "FileEndCalls.h"
 #include "Sha256.h"
 #include "TempFolder.h"
 

@@ -57,7 +57,7 @@ public:
     void DrainMessages() override {}
     void WaitForInputOrEvent() override
     {
-        std::array<pollfd, 2> sources{{{link.Descriptor(), POLLIN, 0}, {stopTimer.Get(), POLLIN, 0}}};
+        std::array<pollfd, 2> sources{{{link.Handle(), POLLIN, 0}, {stopTimer.Get(), POLLIN, 0}}};
         poll(sources.data(), sources.size(), -1);
         if (sources[1].revents & POLLIN)
             running = false;

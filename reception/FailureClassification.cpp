@@ -1,86 +1,23 @@
 #include "FailureClassification.h"
 
-#include "SerialDevices.h"
+#include "ErrorKinds.h"
+#include "FileHolders.h"
+#include "PathText.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-FailureKind PortKind(const PortOpenFailure& failure, const SystemPaths& system)
-{
-    if (failure.route.error == ESRCH)
-        return FailureKind::PortOfEndedSender;
-    if (failure.route.error != 0)
-        return FailureKind::PortMapUnreadable;
-    if (IsBuiltInWithoutUart(failure.route.openedPath, system))
-        return FailureKind::PortWithoutUart;
-    switch (failure.error) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::PortAbsent;
-    case ENXIO:
-    case ENODEV:
-    case EIO:
-        return FailureKind::PortVanished;
-    case EACCES:
-    case EPERM:
-        return FailureKind::PortAccessRefused;
-    case EBUSY:
-    case EWOULDBLOCK:
-        return FailureKind::PortBusy;
-    case ENOTTY:
-    case EISDIR:
-        return FailureKind::PortNotSerial;
-    default:
-        break;
-    }
-    if (failure.step == PortOpenStep::Configuring)
-        return FailureKind::PortSettingsRefused;
-    return FailureKind::PortUnexpected;
-}
-
-FailureKind CreationKind(int error)
-{
-    switch (error) {
-    case ENOENT: return FailureKind::FolderMissing;
-    case ENOTDIR: return FailureKind::PathThroughFile;
-    case EISDIR: return FailureKind::DestinationIsFolder;
-    case EACCES:
-    case EPERM: return FailureKind::WriteRefused;
-    case EROFS: return FailureKind::ReadOnlyFileSystem;
-    case EWOULDBLOCK:
-    case EBUSY:
-    case ETXTBSY: return FailureKind::DestinationBusy;
-    case ENXIO: return FailureKind::PipeWithoutReader;
-    case ENOSPC:
-    case EDQUOT: return FailureKind::DiskFull;
-    case ENAMETOOLONG: return FailureKind::NameTooLong;
-    default: return FailureKind::DestinationUnexpected;
-    }
-}
-
-FailureKind WriteKind(FileProblem problem, int error)
+FailureKind FileProblemKind(FileProblem problem, int error)
 {
     switch (problem) {
     case FileProblem::Replaced: return FailureKind::DestinationReplaced;
     case FileProblem::Altered: return FailureKind::DestinationAltered;
     case FileProblem::System: break;
     }
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return FailureKind::DiskFull;
-    case EACCES:
-    case EPERM: return FailureKind::WriteRefused;
-    case EROFS: return FailureKind::ReadOnlyFileSystem;
-    case EFBIG: return FailureKind::FileTooLarge;
-    case EPIPE: return FailureKind::NoReader;
-    case EIO: return FailureKind::DeviceError;
-    default: return FailureKind::DestinationUnexpected;
-    }
+    return WriteKind(error);
 }
 
 // The deepest folder above `path` that is missing; a dangling link's own
@@ -96,14 +33,14 @@ std::string FirstMissingFolder(const fs::path& path)
     fs::path missing = leaf.parent_path();
     while (missing.has_relative_path() && !fs::exists(missing.parent_path(), ignored))
         missing = missing.parent_path();
-    return missing.string();
+    return TextOf(missing);
 }
 
 std::string FullPath(const std::string& path)
 {
     std::error_code ignored;
-    const fs::path full = fs::absolute(path, ignored);
-    return full.empty() ? path : full.lexically_normal().string();
+    const fs::path full = fs::absolute(PathOf(path), ignored);
+    return full.empty() ? path : TextOf(full.lexically_normal());
 }
 
 } // namespace
@@ -111,15 +48,14 @@ std::string FullPath(const std::string& path)
 ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const SystemPaths& system)
 {
     ReceptionFailure classified;
-    classified.kind = PortKind(failure, system);
+    const FailureKind unknown = failure.step == PortOpenStep::Configuring ? FailureKind::PortSettingsRefused
+                                                                          : FailureKind::PortUnexpected;
+    classified.kind = PortKind(failure, system).value_or(unknown);
     classified.error = failure.error;
     classified.route = failure.route;
     if (classified.kind == FailureKind::PortBusy)
         classified.holders = OtherHolders(failure.route.openedPath);
-    if (classified.kind == FailureKind::PortAccessRefused)
-        classified.access = CheckDeviceAccess(failure.route.openedPath);
-    if (classified.kind == FailureKind::PortMapUnreadable)
-        classified.unsearchableFolder = UnsearchableFolder(failure.route.openedPath);
+    AddPortContext(classified);
     return classified;
 }
 
@@ -131,10 +67,13 @@ ReceptionFailure ClassifyCreationFailure(const std::string& path, int error)
         classified.kind = FailureKind::NoDestination;
         return classified;
     }
-    classified.kind = CreationKind(error);
     classified.path = FullPath(path);
+    // Windows refuses a folder as it refuses a file it may not write.
+    std::error_code ignored;
+    classified.kind = fs::is_directory(PathOf(classified.path), ignored) ? FailureKind::DestinationIsFolder
+                                                                 : CreationKind(error);
     if (classified.kind == FailureKind::FolderMissing)
-        classified.missingFolder = FirstMissingFolder(classified.path);
+        classified.missingFolder = FirstMissingFolder(PathOf(classified.path));
     if (classified.kind == FailureKind::DestinationBusy)
         classified.holders = OtherHolders(classified.path);
     return classified;
@@ -143,16 +82,10 @@ ReceptionFailure ClassifyCreationFailure(const std::string& path, int error)
 ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem problem, int error)
 {
     ReceptionFailure classified;
-    classified.kind = WriteKind(problem, error);
+    classified.kind = FileProblemKind(problem, error);
     classified.error = problem == FileProblem::System ? error : 0;
     classified.path = fullPath;
     return classified;
-}
-
-std::string ErrorName(int error)
-{
-    const char* name = strerrorname_np(error);
-    return name ? name : std::to_string(error);
 }
 
 bool PortMayComeBack(FailureKind kind)

@@ -6,9 +6,10 @@
 
 #include <string>
 
-// The one place where a failed call's errno becomes a failure kind. Each
-// also gathers, at once, what the failure's words will need (who holds the
-// port, which group would give the right), since the machine may change.
+// The one place where a failed call's error (errno, or Windows' last error)
+// becomes a failure kind. Each also gathers, at once, what the failure's
+// words will need (who holds the port, which group would give the right),
+// since the machine may change.
 
 ReceptionFailure ClassifyPortFailure(const PortOpenFailure& failure, const SystemPaths& system = {});
 
@@ -20,7 +21,8 @@ ReceptionFailure ClassifyCreationFailure(const std::string& path, int error);
 enum class FileProblem { System, Replaced, Altered };
 ReceptionFailure ClassifyFileFailure(const std::string& fullPath, FileProblem problem, int error);
 
-// The failed call's errno as its symbol ("EIO"), the same in every language.
+// The failed call's error as its symbol ("EIO", "ERROR_DISK_FULL"), the same
+// in every language.
 std::string ErrorName(int error);
 
 // An absent, vanished or busy port may come back by itself: an adapter

@@ -3,12 +3,15 @@
 #include "ReceptionSettings.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 // "COM1".."COM4" name the PC's serial ports. On Linux each may be pointed at
 // any device (a USB adapter, a pseudo-terminal) by the per-user port map entry
 // ${XDG_CONFIG_HOME:-$HOME/.config}/tavinel/ports/COMn; without an entry it is
-// /dev/ttyS0../dev/ttyS3. Any other name is a path and is used as given.
+// /dev/ttyS0../dev/ttyS3. On Windows COMn is \\.\COMn, and there is no map:
+// the port map's functions are Linux's own. Any other name is a path and is
+// used as given.
 inline constexpr std::array<const char*, 4> ComNames{"COM1", "COM2", "COM3", "COM4"};
 
 // The machine's device folders. Tests stand a temporary tree in for them.
@@ -41,6 +44,9 @@ struct PortRoute {
 };
 PortRoute RoutePort(const std::string& comName, const SystemPaths& system = {});
 
+// Whether a device (or any file) is there now, by its path.
+bool DeviceThere(const std::string& path);
+
 // Where a port name leads: a COM name's route, or a path used as given.
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
 std::string ResolvePortName(const std::string& portName);
@@ -52,4 +58,10 @@ std::string UnsearchableFolder(const std::string& path);
 // A port name as a user types it: "com3" or "Com3" is "COM3", since COM names
 // are read without regard to case on the system the senders come from; any
 // other name is returned as it is.
-std::string ComNameAsWritten(const std::string& typed);
+inline std::string ComNameAsWritten(const std::string& typed)
+{
+    std::string upper = typed;
+    for (char& letter : upper)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return IsComName(upper) ? upper : typed;
+}

@@ -59,7 +59,7 @@ std::optional<std::vector<FileHolder>> SecondReaderWatch::Walk(CSerialLink& link
                                                                Clock::time_point now)
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
-    std::vector<FileHolder> holders = OtherHolders(link.Descriptor());
+    std::vector<FileHolder> holders = OtherHolders(link.Handle());
     nextWalk = now + Spacing(ThreadProcessorTime() - before, interval, opened.has_value());
     // An open seen is a reader even when it has gone by now: it may have
     // taken bytes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileHolders.h"
+#include "LineHandle.h"
 
 #include <chrono>
 #include <optional>

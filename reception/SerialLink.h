@@ -1,24 +1,15 @@
 #pragma once
 
-#include "FileDescriptor.h"
-#include "NodeOpenWatch.h"
+#include "LineHandle.h"
+#include "LineSettings.h"
 #include "PortName.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <termios.h>
-
-// The new line settings for a reception: the old record with the line speed
-// and RTS handling changed, made raw, and every framing setting kept.
-// Empty when the speed is not one a serial port offers.
-std::optional<termios> ConfigureLine(const termios& old, uint32_t baudRate,
-                                     const std::string& interfaceName);
-// Whether the settings read back after a change hold what the change asked
-// for: tcsetattr succeeds as soon as any one part of a change took.
-bool SettingsTook(const termios& wanted, const termios& actual);
 
 // Where opening a port stopped, and why.
 enum class PortOpenStep { Opening, Configuring };
@@ -26,8 +17,10 @@ struct PortOpenFailure {
     // Where the name Open was given (COM1..COM4, or a device path) led.
     PortRoute route = {};
     PortOpenStep step = PortOpenStep::Opening;
-    // The failed call's errno; EBUSY when another program has the port open;
-    // the route's error when the port map could not say what to open.
+    // The failed call's error as the system numbers it (errno, or Windows'
+    // last error); on POSIX systems EBUSY when another program has the port
+    // open, and the route's error when the port map could not say what to
+    // open.
     int error = 0;
 };
 
@@ -35,17 +28,17 @@ struct PortOpenFailure {
 // take its bytes; a sender's bytes leave whoever else reads.
 enum class PortUse { Receive, Send };
 
-// The one serial port of a reception. This file owns every termios and
-// ioctl call of the program.
+// The one serial port of a reception. Each system's own calls stay in its
+// own file behind this one (reception/posix/, reception/win32/).
 class CSerialLink {
 public:
-    CSerialLink() = default;
+    CSerialLink();
     CSerialLink(const CSerialLink&) = delete;
     CSerialLink& operator=(const CSerialLink&) = delete;
     ~CSerialLink();
 
     // Opens the port (closing any the link still holds), holds it alone and
-    // sets it up. On a failed system call, errno is left as that call set it.
+    // sets it up. On a failed system call, OpenFailure() has its error.
     // A failure leaves the port's settings as they were, and may leave the
     // port open, unconfigured, until Close. To receive, a port that another
     // process has open (where the system lets us see it) is refused before
@@ -63,15 +56,17 @@ public:
     // line that hung up or went away takes no settings any more.
     void Close();
 
-    bool IsOpen() const { return handle.IsOpen(); }
-    // The open port, for waiting on it and for the sender simulator's
-    // writes; -1 when closed.
-    int Descriptor() const { return handle.Get(); }
+    bool IsOpen() const;
+    // The open port, for waiting on it and for the sender's writes; -1 (on
+    // Windows INVALID_HANDLE_VALUE) when closed.
+    LineHandle Handle() const;
+    // The port's settings as last read back from it; empty when closed.
+    std::optional<LineSettings> Settings() const;
 
     // Whether the port's node has been opened again since the last call (a
     // program that may take the reception's bytes), watched from before
     // Open looked for other holders; empty when the link cannot tell.
-    std::optional<bool> OpenedAgain() { return opens.OpenedSinceAsked(); }
+    std::optional<bool> OpenedAgain();
 
     // The processor time Open's look for other holders took (none on a
     // port that is no terminal).
@@ -86,23 +81,20 @@ public:
     const PortRoute& Route() const { return openFailure.route; }
 
 private:
-    bool Configure(uint32_t baudRate, const std::string& interfaceName);
-    bool Failed(PortOpenStep step);
-    bool NoOtherHolders();
-    void PutFoundSettingsBack();
+    // What the system needs of the open port: its handle, the settings as
+    // found and as set, and how it was held.
+    struct Port;
 
-    // The port's settings as last read from it.
-    termios dcb{};
-    // As Open found them, once read.
-    std::optional<termios> found;
-    FileDescriptor handle;
-    bool lastResult = false;
+    // Records a failed open at `step`, with the system's last error.
+    bool Failed(PortOpenStep step);
+    bool Configure(uint32_t baudRate, const std::string& interfaceName);
+    bool NoOtherHolders();
+
+    std::unique_ptr<Port> port;
     bool gone = false;
-    bool madeExclusive = false;
     PortOpenFailure openFailure;
-    NodeOpenWatch opens;
     std::chrono::nanoseconds holdersLookTime{0};
 };
 
 // Blocks until every byte written to the port has left it.
-bool WaitUntilSent(int descriptor);
+bool WaitUntilSent(LineHandle line);

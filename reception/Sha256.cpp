@@ -1,62 +1,12 @@
 #include "Sha256.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <unistd.h>
-#include <vector>
-
-// OpenSSL's, not rounds of our own: it uses the processor's SHA
-// instructions, several times faster on the large files of a transfer.
-Sha256::Sha256() : digest(EVP_MD_CTX_new())
+std::string HexText(const unsigned char* bytes, size_t count)
 {
-    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
-}
-
-Sha256::~Sha256()
-{
-    EVP_MD_CTX_free(digest);
-}
-
-void Sha256::Add(const void* bytes, size_t count)
-{
-    EVP_DigestUpdate(digest, bytes, count);
-}
-
-std::string Sha256::HexDigest()
-{
-    unsigned char sum[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(digest, sum, &length);
-    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
     static constexpr char Digits[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += Digits[sum[i] >> 4];
-        hex += Digits[sum[i] & 0x0f];
+    for (size_t i = 0; i < count; ++i) {
+        hex += Digits[bytes[i] >> 4];
+        hex += Digits[bytes[i] & 0x0f];
     }
     return hex;
-}
-
-std::optional<std::string> FileSha256(const std::string& path)
-{
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    Sha256 sum;
-    std::vector<unsigned char> buffer(64 * 1024);
-    ssize_t got;
-    while ((got = read(descriptor, buffer.data(), buffer.size())) != 0) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int reason = errno;
-            close(descriptor);
-            errno = reason;
-            return std::nullopt;
-        }
-        sum.Add(buffer.data(), static_cast<size_t>(got));
-    }
-    close(descriptor);
-    return sum.HexDigest();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
-
-struct evp_md_ctx_st;
 
 // SHA-256 of a stream of bytes, written as 64 lowercase hexadecimal digits,
 // the form sha256sum prints, so that the sender's and the receiver's figures
@@ -21,8 +20,14 @@ public:
     std::string HexDigest();
 
 private:
-    evp_md_ctx_st* digest;
+    // The system's own SHA-256 (OpenSSL's, or Windows' CNG), which uses the
+    // processor's SHA instructions.
+    struct State;
+    std::unique_ptr<State> state;
 };
+
+// Bytes as lowercase hexadecimal digits, two a byte.
+std::string HexText(const unsigned char* bytes, size_t count);
 
 // The SHA-256 of a file's contents; empty with errno set when it cannot be
 // read to its end.

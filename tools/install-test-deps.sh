@@ -22,5 +22,10 @@ packages=(
     dbus-daemon dbus-bin dunst xvfb openbox x11-utils
     # what a burst costs, split by hand as docs/performance.md tells
     linux-perf strace
+    # the Windows build and its tests: MinGW-w64 with posix threads (the
+    # win32-thread one lacks std::thread and std::mutex in C++20),
+    # GoogleTest's sources to build with it, Wine to run them; NSIS for the
+    # installer
+    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
 )
 bash install-build-deps.sh "${packages[@]}" "$@"

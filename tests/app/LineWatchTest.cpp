@@ -23,7 +23,7 @@ struct WatchRig {
     {
         if (!link.Open(line.SlavePath(), 115200, "SB 87"))
             qFatal("cannot open the test line");
-        watch = std::make_unique<LineWatch>(link.Descriptor(), intake);
+        watch = std::make_unique<LineWatch>(link.Handle(), intake);
     }
 
     // One turn of the reception's loop: what is held goes to `received`,

@@ -32,7 +32,7 @@ public:
         while (intake.Wanted() && intake.Held().size() < count) {
             if (intake.Take() > 0)
                 continue;
-            pollfd port{link.Descriptor(), POLLIN, 0};
+            pollfd port{link.Handle(), POLLIN, 0};
             if (poll(&port, 1, 1000) <= 0)
                 break;
         }
@@ -164,7 +164,7 @@ TEST_F(Intake, TakesALargeTransferInBoundedSteps)
         received.insert(received.end(), held.begin(), held.end());
         intake.Use(intake.Held().size());
         if (got == 0) {
-            pollfd port{link.Descriptor(), POLLIN, 0};
+            pollfd port{link.Handle(), POLLIN, 0};
             ASSERT_GT(poll(&port, 1, 5000), 0);
         }
     }
@@ -199,14 +199,14 @@ TEST_P(Bound, HoldsNoMoreThanItAndLosesNothing)
 
     while (intake.Held().size() < bound) {
         if (intake.Take(bound) == 0) {
-            pollfd port{link.Descriptor(), POLLIN, 0};
+            pollfd port{link.Handle(), POLLIN, 0};
             ASSERT_GT(poll(&port, 1, 5000), 0);
         }
     }
     EXPECT_EQ(intake.Held().size(), bound);
     EXPECT_EQ(intake.Take(bound), 0u);
     EXPECT_EQ(intake.Held().size(), bound);
-    pollfd port{link.Descriptor(), POLLIN, 0};
+    pollfd port{link.Handle(), POLLIN, 0};
     EXPECT_EQ(poll(&port, 1, 5000), 1) << "the bytes past the bound wait on the line";
 
     Bytes received;
@@ -215,7 +215,7 @@ TEST_P(Bound, HoldsNoMoreThanItAndLosesNothing)
         received.insert(received.end(), held.begin(), held.end());
         intake.Use(intake.Held().size());
         if (intake.Take(bound) == 0 && intake.Wanted()) {
-            pollfd more{link.Descriptor(), POLLIN, 0};
+            pollfd more{link.Handle(), POLLIN, 0};
             ASSERT_GT(poll(&more, 1, 5000), 0);
         }
         ASSERT_LE(intake.Held().size(), bound);

@@ -3,6 +3,7 @@
 // storage fails late, and holding every byte taken off the line on a Stop.
 #include "FailureReasons.h"
 #include "DestinationFile.h"
+#include "FileEndCalls.h"
 #include "FileSizeLimit.h"
 #include "LineIntake.h"
 #include "ReceptionFixture.h"

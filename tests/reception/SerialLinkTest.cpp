@@ -1,6 +1,7 @@
 #include "PtyPair.h"
 #include "TempFolder.h"
 #include "SerialLink.h"
+#include "TermiosSettings.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -173,6 +174,29 @@ TEST_F(SerialLinkOnPty, OpenLeavesTheLineRawAtTheChosenSpeed)
     EXPECT_EQ(settings.c_oflag & OPOST, 0u);
     EXPECT_EQ(cfgetispeed(&settings), speed_t(B4800));
     EXPECT_TRUE(settings.c_cflag & CRTSCTS);
+}
+
+// The settings in our own words agree with what the port itself holds.
+TEST_F(SerialLinkOnPty, TellsItsSettingsAsReadBackFromThePort)
+{
+    struct Case {
+        uint32_t speed;
+        const char* interfaceName;
+        bool handshake;
+    };
+    const Case cases[] = {{4800, "FXI", true}, {115200, "SB 87", false}, {38400, "FXI", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " " + c.interfaceName);
+        CSerialLink link;
+        EXPECT_FALSE(link.Settings());
+        ASSERT_TRUE(link.Open("COM1", c.speed, c.interfaceName));
+        EXPECT_EQ(link.Settings(), (LineSettings{c.speed, c.handshake, true}));
+        EXPECT_EQ(SettingsOf(line.ReceiverSettings()), link.Settings());
+        link.Close();
+        EXPECT_FALSE(link.Settings());
+        // Put back as found: a new terminal's settings, cooked.
+        EXPECT_FALSE(SettingsOf(line.ReceiverSettings()).raw);
+    }
 }
 
 // A pseudo-terminal has no RTS line to drop; that must not fail the open.

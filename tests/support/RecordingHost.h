@@ -93,10 +93,10 @@ public:
             ++waitsWhileStopped;
         // A short timeout stands in for the window's events, so that a test
         // user acting in onDrain gets a turn while the line is silent.
-        pollfd port{link.Descriptor(), POLLIN, 0};
+        pollfd port{link.Handle(), POLLIN, 0};
         poll(&port, 1, 20);
         int waiting = 0;
-        const bool silent = ioctl(link.Descriptor(), FIONREAD, &waiting) != 0 || waiting == 0;
+        const bool silent = ioctl(link.Handle(), FIONREAD, &waiting) != 0 || waiting == 0;
         silentWaits = silent ? silentWaits + 1 : 0;
         if (silentWaits >= silentWaitsBeforeStop) {
             stoppedOnSilence = true;

@@ -79,7 +79,7 @@ std::optional<ReservedFile> ReserveFile(const std::string& path, DestinationFile
         return std::nullopt;
     }
     struct stat info{};
-    fstat(file.Descriptor(), &info);
+    fstat(file.Handle(), &info);
     return ReservedFile{path, info.st_dev, info.st_ino};
 }
 

@@ -127,7 +127,7 @@ int64_t SendingLine::TakeUnread()
 
 SendingLine::Outcome SendingLine::Drain()
 {
-    if (isVirtual || WaitUntilSent(port.Descriptor()))
+    if (isVirtual || WaitUntilSent(port.Handle()))
         return Outcome::Done;
     if (errno == EINTR && StopRequested())
         return Outcome::Stopped;

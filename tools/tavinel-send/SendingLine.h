@@ -42,7 +42,7 @@ public:
     int64_t TakeUnread();
 
 private:
-    int Descriptor() const { return isVirtual ? master.Get() : port.Descriptor(); }
+    int Descriptor() const { return isVirtual ? master.Get() : port.Handle(); }
     bool ReceiverAbsent() const;
     // Why sending must end before the next write: a stop, or a virtual
     // line's receiver gone; Done when nothing stands in the way.

@@ -23,13 +23,13 @@ int LookForEntry(const std::string& path)
     return lstat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
+} // namespace
+
 bool DeviceThere(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
 }
-
-} // namespace
 
 std::string PortMapFolder()
 {
@@ -77,30 +77,6 @@ PortRoute RoutePort(const std::string& comName, const SystemPaths& system)
     }
     route.present = route.error == 0 && DeviceThere(route.openedPath);
     return route;
-}
-
-std::string ComNameAsWritten(const std::string& typed)
-{
-    std::string upper = typed;
-    for (char& letter : upper)
-        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    return IsComName(upper) ? upper : typed;
-}
-
-PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
-{
-    if (IsComName(portName))
-        return RoutePort(portName, system);
-    PortRoute route;
-    route.comName = portName;
-    route.openedPath = route.target = portName;
-    route.present = DeviceThere(portName);
-    return route;
-}
-
-std::string ResolvePortName(const std::string& portName)
-{
-    return RouteOf(portName).openedPath;
 }
 
 std::string UnsearchableFolder(const std::string& path)
