@@ -373,8 +373,11 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     case ReceptionEnding::FileCheckFailed:
         ShowFileError(FileErrorMessage(*result.failure));
         break;
-    default:
-        break;
+    case ReceptionEnding::Complete:
+    case ReceptionEnding::Stopped:
+    case ReceptionEnding::ReadFailed:
+    case ReceptionEnding::PortNotOpened:
+    case ReceptionEnding::FileNotCreated: break;
     }
 }
 

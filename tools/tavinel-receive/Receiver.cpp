@@ -105,8 +105,12 @@ ExitStatus ExitCodeOf(Ending ending, bool digestMatches)
     case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
     case Ending::Stalled: return ExitStatus::TimedOut;
-    default: return ExitStatus::Failure;
+    case Ending::LineLost:
+    case Ending::WriteFailed:
+    case Ending::PortFailed:
+    case Ending::FileNotCreated: return ExitStatus::Failure;
     }
+    return ExitStatus::Failure;
 }
 
 class ReceiverRun {
