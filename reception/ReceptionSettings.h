@@ -14,6 +14,8 @@ enum class ProtocolVariant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
 // The interface between the port and the line. "SB 87" switches RTS
 // handling off; any other name, "FXI" included, selects RTS handshaking.
 enum class LineInterface { Fxi, Sb87 };
+// Every interface, in the window's list order.
+inline constexpr std::array<LineInterface, 2> LineInterfaces{LineInterface::Fxi, LineInterface::Sb87};
 namespace InterfaceName {
 inline constexpr std::string_view Fxi = "FXI";
 inline constexpr std::string_view Sb87 = "SB 87";
