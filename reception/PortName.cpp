@@ -98,11 +98,6 @@ PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
     return route;
 }
 
-std::string ResolvePortName(const std::string& portName)
-{
-    return RouteOf(portName).openedPath;
-}
-
 std::string UnsearchableFolder(const std::string& path)
 {
     fs::path folder;

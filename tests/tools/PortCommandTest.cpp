@@ -427,13 +427,13 @@ TEST_F(PortCommand, TellsAUserWithoutTheRightWhichGroupToJoin)
         << output;
 }
 
-// The installed command reads the device folders from the environment.
-TEST_F(PortCommand, TheCommandTakesItsDeviceFoldersFromTheEnvironment)
+// The command as a process, on the fake machine's device folders.
+TEST_F(PortCommand, TheCommandShowsWhereEachNameLeads)
 {
     const ScopedEnvironment sysfs("TAVINEL_SYSFS_ROOT", machine.System().sysfs);
     const ScopedEnvironment dev("TAVINEL_DEV_ROOT", machine.System().dev);
     portMap.Point("COM2", machine.ById(adapter.byIdName));
-    FILE* command = popen(TAVINEL_PORT_PATH " show", "r");
+    FILE* command = popen(TAVINEL_PORT_ON_FAKE_MACHINE_PATH " show", "r");
     ASSERT_NE(command, nullptr);
     std::string output;
     char buffer[4096];
