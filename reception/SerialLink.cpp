@@ -133,8 +133,7 @@ bool CSerialLink::NoOtherHolders()
 
 bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
 {
-    lastResult = tcgetattr(handle.Get(), &dcb) == 0;
-    if (!lastResult)
+    if (tcgetattr(handle.Get(), &dcb) != 0)
         return Failed(PortOpenStep::Configuring);
     found = dcb;
     const std::optional<termios> line = ConfigureLine(*found, baudRate, interfaceName);
@@ -142,9 +141,9 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
         errno = EINVAL;
     // tcsetattr succeeds as soon as any one part of a change took, and fails
     // having taken some: either way a failure puts every setting back.
-    lastResult = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0
+    const bool took = line && tcsetattr(handle.Get(), TCSANOW, &*line) == 0
         && tcgetattr(handle.Get(), &dcb) == 0 && SettingsTook(*line, dcb);
-    if (!lastResult) {
+    if (!took) {
         const int reason = errno != 0 ? errno : EINVAL;
         PutFoundSettingsBack();
         errno = reason;
@@ -202,4 +201,10 @@ void CSerialLink::Close()
 bool WaitUntilSent(int descriptor)
 {
     return tcdrain(descriptor) == 0;
+}
+
+int BytesUnsent(int descriptor)
+{
+    int unsent = 0;
+    return ioctl(descriptor, TIOCOUTQ, &unsent) == 0 ? unsent : -1;
 }

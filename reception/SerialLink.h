@@ -96,7 +96,6 @@ private:
     // As Open found them, once read.
     std::optional<termios> found;
     FileDescriptor handle;
-    bool lastResult = false;
     bool gone = false;
     bool madeExclusive = false;
     PortOpenFailure openFailure;
@@ -106,3 +105,6 @@ private:
 
 // Blocks until every byte written to the port has left it.
 bool WaitUntilSent(int descriptor);
+// The bytes written to the port that its driver still holds; -1 on a failure,
+// with errno.
+int BytesUnsent(int descriptor);
