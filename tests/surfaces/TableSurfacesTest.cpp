@@ -168,11 +168,21 @@ TEST(TableSurfaces, ToolHelpNamesEveryRow)
     }
 }
 
+// A built man page's source, without the zero-width breaks ("1.\&8") that
+// keep a sentence from ending inside a number.
+std::string ManPage(const std::string& page)
+{
+    std::string text = Output("gzip -dc '" TAVINEL_MAN_DIR "/" + page + ".gz'");
+    for (size_t at = text.find("\\&"); at != std::string::npos; at = text.find("\\&", at))
+        text.erase(at, 2);
+    return text;
+}
+
 TEST(TableSurfaces, ManPagesNameEveryRow)
 {
     for (const char* page : {"tavinel.1", "tavinel-receive.1", "tavinel-send.1"}) {
         SCOPED_TRACE(page);
-        const std::string text = Output(std::string("gzip -dc '") + TAVINEL_MAN_DIR + "/" + page + ".gz'");
+        const std::string text = ManPage(page);
         ASSERT_FALSE(text.empty());
         ExpectNamesEach(text, ReleaseNumbers(), page);
         ExpectNamesEach(text, InterfaceNames(), page);
@@ -180,7 +190,7 @@ TEST(TableSurfaces, ManPagesNameEveryRow)
         // to the slowest.
         ExpectNamesEach(text, {SpeedNumbers().front(), SpeedNumbers().back()}, page);
     }
-    const std::string receive = Output("gzip -dc '" TAVINEL_MAN_DIR "/tavinel-receive.1.gz'");
+    const std::string receive = ManPage("tavinel-receive.1");
     ExpectNamesEach(receive, SpeedNumbers(), "tavinel-receive.1");
 }
 
