@@ -10,18 +10,17 @@ if grep -rnE '#include <Q' reception window tools --include='*.h' --include='*.c
     echo "check-layering: a Qt header is included above from reception/, window/ or tools/" >&2
     status=1
 fi
-app_headers=$(cd app && ls -- *.h)
-for header in $app_headers; do
-    if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
-        echo "check-layering: $header belongs to app/, which reception/, tools/ and fuzz/ do not use" >&2
-        status=1
-    fi
-done
-window_headers=$(cd window && ls -- *.h)
-for header in $window_headers; do
-    if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
-        echo "check-layering: $header holds the windows' words, which reception/, tools/ and fuzz/ do not use" >&2
-        status=1
-    fi
-done
+# No header of the folder $1 is included from reception/, tools/ or fuzz/;
+# $2 says what the folder is.
+unused_below() {
+    local header
+    for header in $(cd "$1" && ls -- *.h); do
+        if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
+            echo "check-layering: $header belongs to $1/, $2, which reception/, tools/ and fuzz/ do not use" >&2
+            status=1
+        fi
+    done
+}
+unused_below app "the Qt window"
+unused_below window "the windows' words"
 exit $status
