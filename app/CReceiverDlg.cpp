@@ -15,6 +15,7 @@
 #include "RunReception.h"
 #include "StringTable.h"
 #include "WindowMenu.h"
+#include "WrappedLabel.h"
 
 #include <QCloseEvent>
 #include <QAbstractItemView>
@@ -53,7 +54,7 @@ void CReceiverDlg::BuildControls()
     byteCountButton = FindControl<QPushButton>(controls, ReceiverControl::ByteCountButton);
     progress = FindControl<QProgressBar>(controls, ReceiverControl::Progress);
     status = FindControl<QLabel>(controls, ReceiverControl::Status);
-    outcome = FindControl<QLabel>(controls, ReceiverControl::Outcome);
+    outcome = FindControl<WrappedLabel>(controls, ReceiverControl::Outcome);
     pathField = FindControl<QLineEdit>(controls, ReceiverControl::PathField);
     fileButton = FindControl<QPushButton>(controls, ReceiverControl::FileButton);
     portList = FindControl<QComboBox>(controls, ReceiverControl::PortList);
@@ -63,6 +64,7 @@ void CReceiverDlg::BuildControls()
     aboutButton = FindControl<QPushButton>(controls, ReceiverControl::AboutButton);
     interfaceList = FindControl<QComboBox>(controls, ReceiverControl::InterfaceList);
     statusPurpose = status->accessibleDescription();
+    statusPanel = std::make_unique<StatusPanel>(*status, *outcome);
     display = std::make_unique<PacedDisplay>(status, progress);
     announcer = std::make_unique<StatusAnnouncer>(*status, *outcome);
     GiveItemsTheirValues();
@@ -318,8 +320,7 @@ void CReceiverDlg::ShowPhaseText(const std::string& text)
 
 void CReceiverDlg::ShowOutcome(const QString& text)
 {
-    outcome->setText(text);
-    outcome->setToolTip(text);
+    statusPanel->ShowOutcome(text);
     status->setToolTip(text);
     const QString description = text.isEmpty() ? statusPurpose : statusPurpose + " : " + text;
     // Qt announces every setting, a change or not.

@@ -9,6 +9,7 @@
 #include "ReceptionSettings.h"
 #include "SerialLink.h"
 #include "StatusAnnouncer.h"
+#include "StatusPanel.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class WindowMenu;
+class WrappedLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -125,7 +127,7 @@ private:
     QPushButton* byteCountButton = nullptr;
     QProgressBar* progress = nullptr;
     QLabel* status = nullptr;
-    QLabel* outcome = nullptr;
+    WrappedLabel* outcome = nullptr;
     QString statusPurpose;
     QLineEdit* pathField = nullptr;
     QPushButton* fileButton = nullptr;
@@ -136,6 +138,7 @@ private:
     QPushButton* aboutButton = nullptr;
     QComboBox* interfaceList = nullptr;
     CCommonDialog1 fileChooser{this};
+    std::unique_ptr<StatusPanel> statusPanel;
     std::unique_ptr<PacedDisplay> display;
     // Each phase told to a screen reader as it is shown.
     std::unique_ptr<StatusAnnouncer> announcer;

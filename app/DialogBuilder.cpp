@@ -5,6 +5,7 @@
 #include "DigitsOnlyFilter.h"
 #include "SmoothProgressBar.h"
 #include "VectorPicture.h"
+#include "WrappedLabel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -94,7 +95,8 @@ QWidget* CreateEdit(const ControlTemplate& control, const BuildContext& context)
 
 QWidget* CreateStatic(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* label = new QLabel(&context.dialog);
+    QLabel* label = control.style.contains("ellipsis") ? new WrappedLabel(&context.dialog)
+                                                       : new QLabel(&context.dialog);
     if (control.style.contains("status"))
         AccessibleRoles::MarkStatusLine(*label);
     label->setText(control.text);

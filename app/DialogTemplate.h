@@ -10,8 +10,9 @@
 // Kinds: "button", "defaultButton", "edit", "static", "picture",
 // "dropDownList", "progress", "fileChooser" (no widget of its own).
 // Control styles: "centre", "vcentre", "sunken", "border", "autoHScroll",
-// "digitsOnly", "sorted", "small", "status" (the window's status
-// line, to a screen reader). Buttons, edit fields and lists are tab stops;
+// "digitsOnly", "sorted", "small", "ellipsis" (a text wrapped onto the
+// lines its height holds, the last one cut short), "status" (the window's
+// status line, to a screen reader). Buttons, edit fields and lists are tab stops;
 // texts, pictures and progress bars never take the focus.
 struct ControlTemplate {
     int id = -1; // -1: a control nothing addresses, like the About box's texts

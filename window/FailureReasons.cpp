@@ -83,6 +83,9 @@ std::string FailureReason(const ReceptionFailure& failure)
     case FailureKind::PortUnexpected:
         return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
     case FailureKind::LineShared:
+        if (failure.holders.empty())
+            return what
+                + " : un autre programme a ouvert le port pendant la reception et a pu prendre des octets.";
         return what + " a ete ouvert par un autre programme pendant la reception : " + HolderList(failure.holders)
             + " ; fermez-le puis recommencez, le fichier peut manquer d'octets.";
     case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";

@@ -132,7 +132,7 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         {1011, "QComboBox", "Tavinel 1.8", "Version de l'emetteur"},
         {1012, "QPushButton", "A propos de Tavinel Receiver", "Ouvrir la fenetre A propos"},
         {1013, "QComboBox", "FXI", "Interface"},
-        {1014, "QLabel", "", "Resultat de la reception"},
+        {1014, "WrappedLabel", "", "Resultat de la reception"},
     };
     for (const auto& c : cases) {
         const QWidget* widget = controls.value(c.id);
@@ -156,15 +156,20 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
     }
     QCOMPARE(controls.size(), 13);
 
+    // The window at its own size: the status panel one line high with room
+    // for a second, the progress bar under it.
+    const DialogBaseUnits base = BaseUnitsOf(dialog.font());
+    QCOMPARE(dialog.size(), DialogUnitsToPixels(QSize(282, 145), base));
+    QCOMPARE(controls.value(1003)->geometry(), DialogUnitsToPixels(QRect(7, 94, 268, 28), base));
+    QCOMPARE(controls.value(1002)->geometry(), DialogUnitsToPixels(QRect(7, 123, 268, 15), base));
     auto* status = qobject_cast<QLabel*>(controls.value(1003));
-    // The status on top of its sunken area, the outcome line under it,
-    // smaller, wrapping a long reason onto a second line.
-    QCOMPARE(status->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    // The status centred in its sunken panel, the outcome in the panel too,
+    // smaller.
+    QCOMPARE(status->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     QCOMPARE(status->frameShadow(), QFrame::Sunken);
     auto* outcome = qobject_cast<QLabel*>(controls.value(1014));
     QVERIFY(status->geometry().contains(outcome->geometry()));
     QVERIFY(QFontInfo(outcome->font()).pixelSize() < QFontInfo(status->font()).pixelSize());
-    QVERIFY(outcome->wordWrap());
     auto* path = qobject_cast<QLineEdit*>(controls.value(1004));
     QCOMPARE(path->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(path->hasFrame());
@@ -291,7 +296,7 @@ void DialogBuilderTest::FollowsTheDesktopFontWithinReadableBounds()
         const QString trace = QString("desktop at %1 points").arg(c.desktopPoints);
         QVERIFY2(dialog.font().family() == "DejaVu Sans", qPrintable(trace));
         QVERIFY2(dialog.font().pointSize() == c.dialogPoints, qPrintable(trace));
-        QVERIFY2(dialog.size() == DialogUnitsToPixels(QSize(282, 157), BaseUnitsOf(dialog.font())),
+        QVERIFY2(dialog.size() == DialogUnitsToPixels(QSize(282, 145), BaseUnitsOf(dialog.font())),
                  qPrintable(trace));
     }
 }

@@ -61,6 +61,13 @@ TEST(ReceiveOptionsTest, ReadsTheCommandLineWithTheWindowsDefaults)
     ASSERT_EQ(timed.action, Action::Run) << timed.error;
     EXPECT_EQ(timed.options.waitTimeout, std::chrono::seconds(30));
     EXPECT_EQ(timed.options.stallTimeout, std::chrono::seconds(5));
+    EXPECT_FALSE(timed.options.quiet);
+
+    for (const char* quiet : {"-q", "--quiet"}) {
+        const ParsedReceiveArguments parsed = ParseReceiveArguments({"--release", "1.8", quiet, "x"});
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_TRUE(parsed.options.quiet) << quiet;
+    }
 }
 
 struct RefusedCase {

@@ -83,6 +83,9 @@ std::string ToolFailureReason(const ReceptionFailure& failure)
         return Fill(Tr("%1 refuses the line's settings (speed, RTS handshaking)."), {what});
     case FailureKind::PortUnexpected: return Fill(Tr("Cannot open %1 (error %2)."), {what, ErrorName(failure.error)});
     case FailureKind::LineShared:
+        if (failure.holders.empty())
+            return Fill(Tr("%1: another program opened the port during the reception and may have taken bytes."),
+                        {what});
         return Fill(Tr("%1 was opened by another program during the reception: %2; close it and start again, "
                        "the file may lack bytes."),
                     {what, HolderList(failure.holders)});

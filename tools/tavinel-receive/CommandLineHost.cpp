@@ -80,9 +80,11 @@ void CommandLineHost::ShowLine(const std::string& text)
 void CommandLineHost::ShowProgress(uint64_t sequence, uint32_t count)
 {
     if (display.Terminal()) {
-        const double seconds = std::chrono::duration<double>(Clock::now() - *firstInput).count();
-        const double rate = seconds > 0.5 ? sequence / seconds : -1;
-        display.Progress(ReceiveText::ProgressLine(sequence, count, rate));
+        display.Progress([&](unsigned columns) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - *firstInput).count();
+            const double rate = seconds > 0.5 ? sequence / seconds : -1;
+            return ReceiveText::ProgressLine(sequence, count, rate, columns);
+        });
         return;
     }
     if (count == 0)

@@ -17,8 +17,9 @@ namespace {
 enum OptionCode { ReleaseOption = 1000, PortOption, CountOption, SpeedOption, InterfaceOption,
                   WaitTimeoutOption, StallTimeoutOption, RepeatOption, ExpectSha256Option, JsonOption };
 constexpr int OverwriteOption = 'f';
+constexpr int QuietOption = 'q';
 
-constexpr std::array<option, 14> LongOptions{{
+constexpr std::array<option, 15> LongOptions{{
     {"release", required_argument, nullptr, ReleaseOption},
     {"port", required_argument, nullptr, PortOption},
     {"count", required_argument, nullptr, CountOption},
@@ -30,6 +31,7 @@ constexpr std::array<option, 14> LongOptions{{
     {"overwrite", no_argument, nullptr, OverwriteOption},
     {"expect-sha256", required_argument, nullptr, ExpectSha256Option},
     {"json", no_argument, nullptr, JsonOption},
+    {"quiet", no_argument, nullptr, QuietOption},
     {"version", no_argument, nullptr, VersionOption},
     {"help", no_argument, nullptr, HelpOption},
     {nullptr, 0, nullptr, 0},
@@ -141,6 +143,9 @@ std::string ReadOption(int code, const std::string& value, Reading& reading)
     case JsonOption:
         reading.options.json = true;
         return {};
+    case QuietOption:
+        reading.options.quiet = true;
+        return {};
     case RepeatOption: {
         reading.options.repeatPattern = value;
         const std::string problem = CheckFileNamePattern(value);
@@ -187,7 +192,7 @@ ParsedReceiveArguments ParseReceiveArguments(const std::vector<std::string>& arg
     Reading reading;
     const CommandLineReading words = ReadCommandLine(
         arguments, LongOptions.data(),
-        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); }, "f");
+        [&reading](int code, const std::string& value) { return ReadOption(code, value, reading); }, "fq");
     if (!words.error.empty())
         return Refuse(words.error);
 

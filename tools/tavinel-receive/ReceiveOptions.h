@@ -24,6 +24,8 @@ struct ReceiveOptions {
     std::string expectedSha256;
     // A JSON line per file on standard output instead of the text summary.
     bool json = false;
+    // Nothing on standard error but the errors.
+    bool quiet = false;
 };
 
 // The longest time-out, in seconds: a year.

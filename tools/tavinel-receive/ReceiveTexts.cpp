@@ -1,6 +1,7 @@
 #include "ReceiveTexts.h"
 
 #include "OptionValues.h"
+#include "ProgressLine.h"
 #include "ReceiveOptions.h"
 #include "ReceptionSettings.h"
 #include "Translation.h"
@@ -97,6 +98,8 @@ std::string Usage()
         "  --json               a JSON line per file on standard output instead of\n"
         "                       the text: file, expected, written, ending, sha256,\n"
         "                       seconds\n"
+        "  -q, --quiet          nothing on standard error but the errors: no status\n"
+        "                       texts, no progress line\n"
         "  -h, --help           show this help\n"
         "  --version            show the version\n"
         "\n"
@@ -111,9 +114,9 @@ std::string Usage()
         "\n"
         "Exit status: 0 when every file arrived whole, 1 on a failure, 2 on a usage\n"
         "error, 3 when stopped by a signal (the normal end of --repeat), 4 when a\n"
-        "time-out ended the reception, 5 when a file that did not arrive whole was\n"
-        "then deleted, replaced or changed by another program, 6 when the data's\n"
-        "SHA-256 is not the one --expect-sha256 gave.\n"),
+        "time-out ended the reception, 5 when another program deleted, replaced or\n"
+        "changed a file while it was received, 6 when the data's SHA-256 is not the\n"
+        "one --expect-sha256 gave.\n"),
         {SpeedList(), ReleaseChoices()});
 }
 
@@ -223,6 +226,11 @@ std::string NoSender(int64_t seconds)
     return Fill(Tr("no sender started within %1 s (--wait-timeout)"), {std::to_string(seconds)});
 }
 
+std::string PortStillRefused(const std::string& reason, int64_t seconds)
+{
+    return Fill(Tr("%1 Still so after %2 s (--wait-timeout)."), {reason, std::to_string(seconds)});
+}
+
 std::string LineSilent(int64_t seconds)
 {
     return Fill(Tr("the line fell silent for %1 s (--stall-timeout)"), {std::to_string(seconds)});
@@ -262,17 +270,16 @@ std::string NothingReceived(const std::string& path, bool kept)
                 {path});
 }
 
-std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond)
+std::string ProgressLine(uint64_t bytes, uint32_t expected, double bytesPerSecond, unsigned columns)
 {
-    std::string line = expected >= 0
-        ? Fill(Tr("%1/%2 bytes"), {std::to_string(bytes), std::to_string(expected)})
-        : Fill(Tr("%1 bytes"), {std::to_string(bytes)});
+    const std::string share = Percentage(bytes, expected);
+    const std::string counts = Fill(Tr("%1/%2 bytes"), {std::to_string(bytes), std::to_string(expected)});
+    std::string pace;
     if (bytesPerSecond > 0) {
-        line += "  " + Rate(bytesPerSecond);
-        if (expected >= 0)
-            line += "  " + Fill(Tr("%1 left"), {Clock((static_cast<double>(expected) - bytes) / bytesPerSecond)});
+        const double left = (static_cast<double>(expected) - static_cast<double>(bytes)) / bytesPerSecond;
+        pace = "  " + Rate(bytesPerSecond) + "  " + Fill(Tr("%1 left"), {Clock(left)});
     }
-    return line;
+    return FitProgressLine(bytes, expected, {share + "  " + counts + pace, share + pace, share}, columns);
 }
 
 std::string OpeningPort()

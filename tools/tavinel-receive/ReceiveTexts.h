@@ -37,6 +37,8 @@ std::string NoFolder(const std::string& folder, int error);
 std::string WaitingForPort(const std::string& reason);
 std::string StoppedBy(int signal);
 std::string NoSender(int64_t seconds);
+// The wait's time-out came while the port could not be opened for `reason`.
+std::string PortStillRefused(const std::string& reason, int64_t seconds);
 std::string LineSilent(int64_t seconds);
 std::string LineLost();
 std::string NoName(const std::string& path, int error);
@@ -49,9 +51,11 @@ std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int6
 std::string Digest(const std::string& sha256);
 std::string NothingReceived(const std::string& path, bool kept);
 
-// The live progress line on a terminal; `expected` and `bytesPerSecond`
-// are negative while unknown.
-std::string ProgressLine(uint64_t bytes, int64_t expected, double bytesPerSecond);
+// The live progress line on a terminal `columns` wide, as the sender draws
+// its own: a bar where the width allows, the percentage always, then the
+// byte counts, the rate and the time left as they fit; `bytesPerSecond` is
+// negative while unknown.
+std::string ProgressLine(uint64_t bytes, uint32_t expected, double bytesPerSecond, unsigned columns);
 
 // The reception's status lines.
 std::string OpeningPort();

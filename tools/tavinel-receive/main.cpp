@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         std::signal(SIGXFSZ, SIG_IGN);
         std::signal(SIGPIPE, SIG_IGN);
         StopSignals signals;
-        StatusDisplay display(std::cerr, isatty(STDERR_FILENO) == 1);
+        StatusDisplay display(std::cerr, STDERR_FILENO, parsed.options.quiet);
         return RunReceiver(parsed.options, signals, std::cout, display);
     });
 }

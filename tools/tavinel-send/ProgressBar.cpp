@@ -1,23 +1,15 @@
 #include "ProgressBar.h"
 
+#include "ProgressLine.h"
 #include "SenderTexts.h"
 
 #include <cstdio>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
 // What the line is drawn in when the terminal does not tell its width.
 constexpr unsigned DefaultColumns = 80;
-
-// The width of the terminal on `descriptor`; 0 when it is not a terminal or
-// does not say.
-unsigned TerminalColumns(int descriptor)
-{
-    winsize size{};
-    return ioctl(descriptor, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
 
 } // namespace
 

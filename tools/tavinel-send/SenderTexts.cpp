@@ -1,11 +1,11 @@
 #include "SenderTexts.h"
 
 #include "OptionValues.h"
+#include "ProgressLine.h"
 #include "ToolTexts.h"
 #include "ReceptionSettings.h"
 #include "Translation.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,11 +20,6 @@ std::string Reason(int error)
 {
     return std::strerror(error);
 }
-
-// The progress bar's width in characters, and its brackets and the space after.
-constexpr size_t MinimumBar = 10;
-constexpr size_t LargestBar = 30;
-constexpr size_t BarFrame = 3;
 
 std::string Rate(double bytesPerSecond)
 {
@@ -335,8 +330,7 @@ std::string EntryRestored(const std::string& com, const std::string& target)
 
 std::string ProgressLine(uint64_t sent, uint64_t total, double elapsed, unsigned columns)
 {
-    const uint64_t percent = total == 0 ? 100 : sent * 100 / total;
-    const std::string share = std::to_string(percent) + "%";
+    const std::string share = Percentage(sent, total);
     const std::string counts = Fill(Tr("%1/%2 bytes"), {std::to_string(sent), std::to_string(total)});
     std::string pace;
     if (elapsed > 0 && sent > 0) {
@@ -344,20 +338,7 @@ std::string ProgressLine(uint64_t sent, uint64_t total, double elapsed, unsigned
         const auto left = static_cast<uint64_t>(static_cast<double>(total - sent) / rate + 0.5);
         pace = "  " + Rate(rate) + "  " + Fill(Tr("%1 left"), {Clock(left)});
     }
-    // What is shown, most wanted first; the first that fits is taken. One
-    // column stays free, so that no terminal wraps the line.
-    const std::string texts[] = {share + "  " + counts + pace, share + pace, share};
-    const size_t room = columns > 0 ? columns - 1 : 0;
-    for (const std::string& text : texts) {
-        if (text.size() + BarFrame + MinimumBar <= room) {
-            const size_t width = std::min(LargestBar, room - text.size() - BarFrame);
-            const size_t filled = total == 0 ? width : static_cast<size_t>(sent * width / total);
-            return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + text;
-        }
-        if (text.size() <= room)
-            return text;
-    }
-    return share.substr(0, room);
+    return FitProgressLine(sent, total, {share + "  " + counts + pace, share + pace, share}, columns);
 }
 
 } // namespace SenderText
