@@ -74,9 +74,14 @@ void CReceiverDlg::BuildControls()
 
 // The release, speed and interface lists name their items; each item
 // carries the value its name stands for, so that no code depends on the
-// lists' order.
+// lists' order. Each list has as many items as its table has rows: a row
+// the template lacks would be out of the user's reach.
 void CReceiverDlg::GiveItemsTheirValues()
 {
+    if (static_cast<size_t>(variantList->count()) != Releases().size()
+        || static_cast<size_t>(speedList->count()) != LineSpeeds.size()
+        || static_cast<size_t>(interfaceList->count()) != LineInterfaces.size())
+        qFatal("A list of the window's template lacks a row of its table");
     for (int item = 0; item < variantList->count(); ++item) {
         const std::optional<ProtocolVariant> variant = VariantNamed(variantList->itemText(item).toStdString());
         if (!variant)
@@ -374,8 +379,11 @@ void CReceiverDlg::Ended(const ReceptionResult& result)
     case ReceptionEnding::FileCheckFailed:
         ShowFileError(FileErrorMessage(*result.failure));
         break;
-    default:
-        break;
+    case ReceptionEnding::Complete:
+    case ReceptionEnding::Stopped:
+    case ReceptionEnding::ReadFailed:
+    case ReceptionEnding::PortNotOpened:
+    case ReceptionEnding::FileNotCreated: break;
     }
 }
 

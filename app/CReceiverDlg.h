@@ -86,7 +86,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Tests read and set the window's state through this, and only this.
+    // Tests read and set the window's private state through this, and only
+    // this; its controls (GetDlgItem) and handlers are public, as the
+    // program's design names them, and tests work them as a user's clicks do.
     friend class ReceiverDlgSeam;
 
     void BuildControls();

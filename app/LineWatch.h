@@ -27,8 +27,6 @@ public:
     // Called from the reception's own loop turns: it may have used bytes,
     // making room for more.
     void Resume();
-    // How the line is watched now, and how often that changed.
-    const LinePace& Pace() const { return pace; }
 
 private:
     void Look();

@@ -49,8 +49,12 @@ std::string Of(const ReceptionResult& result)
     case ReceptionEnding::Complete: return Complete(result);
     case ReceptionEnding::PortNotOpened:
     case ReceptionEnding::FileNotCreated: return result.failure ? FailureReason(*result.failure) : std::string();
-    default: return Incomplete(result);
+    case ReceptionEnding::Stopped:
+    case ReceptionEnding::ReadFailed:
+    case ReceptionEnding::WriteFailed:
+    case ReceptionEnding::FileCheckFailed: return Incomplete(result);
     }
+    return {};
 }
 
 } // namespace OutcomeText

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// A string of the program's string table (resources/strings.json) by its
+// A string of the program's string table (resources/strings/strings.json) by its
 // number; empty when there is none.
 QString LoadResourceString(int id);

@@ -21,10 +21,6 @@ void LinePace::Looked(uint64_t taken, Clock::time_point now)
         next = false;
     else if (!ticking)
         next = TrickleAt(bytes, now);
-    if (next && !ticking)
-        ++ticksStarted;
-    if (!next && ticking)
-        ++wakingResumed;
     ticking = next;
     looked = true;
     lastTaken = taken;

@@ -23,9 +23,6 @@ public:
     bool Ticking() const { return ticking; }
     // When the next tick is due, while ticking.
     Clock::time_point NextLook() const { return lastLook + Tick; }
-    // How often the pace changed, each way.
-    uint64_t TicksStarted() const { return ticksStarted; }
-    uint64_t WakingResumed() const { return wakingResumed; }
 
 private:
     bool TrickleAt(uint64_t bytes, Clock::time_point now) const;
@@ -34,6 +31,4 @@ private:
     bool looked = false;
     uint64_t lastTaken = 0;
     Clock::time_point lastLook{};
-    uint64_t ticksStarted = 0;
-    uint64_t wakingResumed = 0;
 };

@@ -49,7 +49,6 @@ bool DeviceThere(const std::string& path);
 
 // Where a port name leads: a COM name's route, or a path used as given.
 PortRoute RouteOf(const std::string& portName, const SystemPaths& system = {});
-std::string ResolvePortName(const std::string& portName);
 
 // The first folder on the way to `path` that this user may not search, so
 // that nothing in it can be looked up; empty when there is none.

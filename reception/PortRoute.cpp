@@ -10,8 +10,3 @@ PortRoute RouteOf(const std::string& portName, const SystemPaths& system)
     route.present = DeviceThere(portName);
     return route;
 }
-
-std::string ResolvePortName(const std::string& portName)
-{
-    return RouteOf(portName).openedPath;
-}

@@ -7,13 +7,17 @@
 #include <string>
 #include <string_view>
 
-// The release of the sending program, numbered as the window's release list
-// orders them. How each frames its transfer is in ReleaseFraming.h.
+// The release of the sending program. How each frames its transfer, and the
+// order the window lists them in, is in ReleaseFraming.h; the window's items
+// carry these values, so nothing depends on their numbers or on the list's
+// order.
 enum class ProtocolVariant { Tavinel18 = 0, Tavinel17 = 1, Tavinel16 = 2 };
 
 // The interface between the port and the line. "SB 87" switches RTS
 // handling off; any other name, "FXI" included, selects RTS handshaking.
 enum class LineInterface { Fxi, Sb87 };
+// Every interface, in the window's list order.
+inline constexpr std::array<LineInterface, 2> LineInterfaces{LineInterface::Fxi, LineInterface::Sb87};
 namespace InterfaceName {
 inline constexpr std::string_view Fxi = "FXI";
 inline constexpr std::string_view Sb87 = "SB 87";
@@ -39,7 +43,8 @@ inline std::optional<LineInterface> InterfaceNamed(std::string_view text)
 }
 
 // The line speeds a Tavinel link runs at, in bits per second, in the order
-// the window's speed list offers them: a speed index is a place in this table.
+// the window's speed list offers them; each item carries its speed, never a
+// place in this table.
 inline constexpr std::array<uint32_t, 6> LineSpeeds{115200, 57600, 38400, 19200, 9600, 4800};
 
 inline bool IsLineSpeed(uint32_t bitsPerSecond)

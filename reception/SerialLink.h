@@ -98,3 +98,6 @@ private:
 
 // Blocks until every byte written to the port has left it.
 bool WaitUntilSent(LineHandle line);
+// The bytes written to the port that its driver still holds; -1 on a failure,
+// with the system's error.
+int BytesUnsent(LineHandle line);

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# The rooms' arrows point one way: reception/ and the command-line tools use
-# no Qt, neither the tools nor the fuzzer reach into the window's code, and
+# The rooms' arrows point one way: reception/, the windows' shared words in
+# window/ and the command-line tools use no Qt, neither the tools nor the
+# fuzzer reach into the window's code, reception/ says no window's words, and
 # the reception core's top is the same on every system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 status=0
-if grep -rnE '#include <Q' reception tools --include='*.h' --include='*.cpp'; then
-    echo "check-layering: a Qt header is included above from reception/ or tools/" >&2
+if grep -rnE '#include <Q' reception window tools --include='*.h' --include='*.cpp'; then
+    echo "check-layering: a Qt header is included above from reception/, window/ or tools/" >&2
     status=1
 fi
-app_headers=$(cd app && ls -- *.h)
-for header in $app_headers; do
-    if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
-        echo "check-layering: $header belongs to app/, which reception/, tools/ and fuzz/ do not use" >&2
-        status=1
-    fi
-done
+# No header of the folder $1 is included from reception/, tools/ or fuzz/;
+# $2 says what the folder is.
+unused_below() {
+    local header
+    for header in $(cd "$1" && ls -- *.h); do
+        if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
+            echo "check-layering: $header belongs to $1/, $2, which reception/, tools/ and fuzz/ do not use" >&2
+            status=1
+        fi
+    done
+}
+unused_below app "the Qt window"
+unused_below window "the windows' words"
 
 # The top of reception/, and the tests that run on every system, use no
 # system's own header: each system's calls live in reception/posix/ or

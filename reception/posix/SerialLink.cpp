@@ -184,3 +184,9 @@ bool WaitUntilSent(LineHandle line)
 {
     return tcdrain(line) == 0;
 }
+
+int BytesUnsent(LineHandle line)
+{
+    int unsent = 0;
+    return ioctl(line, TIOCOUTQ, &unsent) == 0 ? unsent : -1;
+}

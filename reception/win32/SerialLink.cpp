@@ -67,3 +67,10 @@ bool WaitUntilSent(LineHandle line)
 {
     return FlushFileBuffers(line) != 0;
 }
+
+int BytesUnsent(LineHandle line)
+{
+    COMSTAT status{};
+    DWORD errors = 0;
+    return ClearCommError(line, &errors, &status) ? static_cast<int>(status.cbOutQue) : -1;
+}

@@ -7,6 +7,7 @@
 #include "TestFramer.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
@@ -55,6 +56,38 @@ struct WatchRig {
     size_t largestHeld = 0;
 };
 
+// What woke the watch, in order: the line's notifier (an arrival) or its
+// tick timer, as every object's events pass the application's filter.
+class WakeRecorder : public QObject {
+public:
+    enum class By { Arrival, Tick };
+
+    WakeRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WakeRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // How often the watch went from being woken one way to the other.
+    int Switches(By from, By to) const
+    {
+        int switches = 0;
+        for (size_t at = 1; at < wakes.size(); ++at)
+            switches += wakes[at - 1] == from && wakes[at] == to;
+        return switches;
+    }
+
+    std::vector<By> wakes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::SockAct && qobject_cast<QSocketNotifier*>(watched))
+            wakes.push_back(By::Arrival);
+        const auto* timer = qobject_cast<QTimer*>(watched);
+        if (event->type() == QEvent::Timer && timer && timer->interval() == LinePace::Tick.count())
+            wakes.push_back(By::Tick);
+        return false;
+    }
+};
+
 } // namespace
 
 class LineWatchTest : public QObject {
@@ -72,6 +105,7 @@ private slots:
         const Bytes data = PatternBytes(Cycles * (ChunksPerTrickle * Chunk + BurstSize));
         const Bytes transfer = Framed18(data);
         WatchRig rig;
+        WakeRecorder recorder;
         std::thread sender([&] {
             const std::atomic<bool> never = false;
             size_t sent = 0;
@@ -92,11 +126,13 @@ private slots:
         sender.join();
 
         QVERIFY(rig.received == data);
-        QVERIFY2(rig.watch->Pace().TicksStarted() >= Cycles,
-                 QByteArray::number(qulonglong(rig.watch->Pace().TicksStarted())));
-        QVERIFY2(rig.watch->Pace().WakingResumed() >= Cycles,
-                 QByteArray::number(qulonglong(rig.watch->Pace().WakingResumed())));
-        QVERIFY(!rig.watch->Pace().Ticking());
+        using By = WakeRecorder::By;
+        const int ticksStarted = recorder.Switches(By::Arrival, By::Tick);
+        const int wakingResumed = recorder.Switches(By::Tick, By::Arrival);
+        QVERIFY2(ticksStarted >= Cycles, QByteArray::number(ticksStarted));
+        QVERIFY2(wakingResumed >= Cycles, QByteArray::number(wakingResumed));
+        // The last burst floods the line: the watch ends woken by arrivals.
+        QVERIFY(!recorder.wakes.empty() && recorder.wakes.back() == By::Arrival);
         QVERIFY(rig.largestHeld <= LineIntake::FlowBound);
     }
 

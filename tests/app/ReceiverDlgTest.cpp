@@ -116,12 +116,17 @@ private slots:
     {
         ObservedReceiver receiver;
         bool dialogOpened = false;
-        Soon([&] {
+        // Owned by the test, so that on a loaded machine it cannot fire late,
+        // in the next test, and close that test's dialog.
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 dialogOpened = true;
                 qobject_cast<QDialog*>(modal)->reject();
             }
-        }, 10);
+        });
+        closer.start(10);
         receiver.Item<QPushButton>(ByteCountButton)->click();
         QTest::qWait(30);
         QVERIFY(!dialogOpened);

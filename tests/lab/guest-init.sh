@@ -17,19 +17,33 @@ done < /modules/order
 
 p9='trans=virtio,version=9p2000.L,msize=262144'
 mount -t 9p -o "$p9,ro" host /host || echo "lab: no host root"
-# A project checked out under /tmp stays in sight through the guest's own
-# /tmp: its top folder is held aside while the tmpfs covers /tmp.
-case $lab_agent in
-/tmp/*) top=/tmp/$(echo "${lab_agent#/tmp/}" | cut -d/ -f1) ;;
-*) top= ;;
-esac
-[ -n "$top" ] && mkdir -p /kept && mount --bind "/host$top" /kept
+# A checkout or a build folder under /tmp (the agent's or the work folder's
+# path) stays in sight through the guest's own /tmp: each top folder is held
+# aside while the tmpfs covers /tmp, then put back.
+tops=
+for path in "$lab_agent" "$lab_work"; do
+    case $path in
+    /tmp/?*) top=/tmp/$(echo "${path#/tmp/}" | cut -d/ -f1) ;;
+    *) continue ;;
+    esac
+    case " $tops " in
+    *" $top "*) ;;
+    *) tops="$tops $top" ;;
+    esac
+done
+kept=0
+for top in $tops; do
+    kept=$((kept + 1))
+    mkdir -p "/kept/$kept" && mount --bind "/host$top" "/kept/$kept"
+done
 mount -t tmpfs tmpfs /host/tmp
 mount -t tmpfs tmpfs /host/run
-if [ -n "$top" ]; then
+kept=0
+for top in $tops; do
+    kept=$((kept + 1))
     mkdir -p "/host$top"
-    mount --move /kept "/host$top" || echo "lab: no project folder"
-fi
+    mount --move "/kept/$kept" "/host$top" || echo "lab: $top not kept"
+done
 mount -t 9p -o "$p9" work "/host$lab_work" || echo "lab: no work folder"
 for fs in proc sys dev; do mount --move "/$fs" "/host/$fs"; done
 mkdir -p /host/dev/pts

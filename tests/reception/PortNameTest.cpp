@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(ResolvePortName, ComPortsWithoutAMapEntryAreTheBuiltInPorts)
+TEST(RouteOf, ComPortsWithoutAMapEntryAreTheBuiltInPorts)
 {
     TempPortMap portMap;
     const std::pair<const char*, const char*> ports[] = {
@@ -23,13 +23,13 @@ TEST(ResolvePortName, ComPortsWithoutAMapEntryAreTheBuiltInPorts)
     };
     for (const auto& [name, device] : ports) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ResolvePortName(name), device);
+        EXPECT_EQ(RouteOf(name).openedPath, device);
     }
 }
 
 // The entry itself is opened, so a link to an unplugged adapter fails to
 // open rather than falling back to a built-in port.
-TEST(ResolvePortName, ComPortsWithAMapEntryAreTheEntry)
+TEST(RouteOf, ComPortsWithAMapEntryAreTheEntry)
 {
     TempPortMap portMap;
     TempFolder devices;
@@ -43,23 +43,23 @@ TEST(ResolvePortName, ComPortsWithAMapEntryAreTheEntry)
         portMap.Point(name, target);
     for (const auto& [name, target] : entries) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ResolvePortName(name), portMap.EntryPath(name));
+        EXPECT_EQ(RouteOf(name).openedPath, portMap.EntryPath(name));
     }
 }
 
 // Only COM1..COM4 are looked up, even where the map has an entry of that name.
-TEST(ResolvePortName, OtherNamesAreUsedAsGiven)
+TEST(RouteOf, OtherNamesAreUsedAsGiven)
 {
     TempPortMap portMap;
     for (const char* mapped : {"COM5", "COM0", "COM10", "com1", "COM"})
         portMap.Point(mapped, "/dev/null");
     for (const char* name : {"COM5", "COM0", "COM10", "com1", "COM", "/dev/ttyUSB0", "ttyACM0", ""}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ResolvePortName(name), name);
+        EXPECT_EQ(RouteOf(name).openedPath, name);
     }
 }
 
-TEST(ResolvePortName, MapFolderDefaultsToTheHomeConfigFolder)
+TEST(RouteOf, MapFolderDefaultsToTheHomeConfigFolder)
 {
     TempFolder home;
     std::filesystem::create_directories(home.Path(".config/tavinel/ports"));
@@ -68,9 +68,9 @@ TEST(ResolvePortName, MapFolderDefaultsToTheHomeConfigFolder)
     for (const std::optional<std::string>& config : {std::optional<std::string>(), std::optional<std::string>("")}) {
         SCOPED_TRACE(config ? "XDG_CONFIG_HOME empty" : "XDG_CONFIG_HOME unset");
         ScopedEnvironment configHome("XDG_CONFIG_HOME", config);
-        EXPECT_EQ(std::filesystem::path(ResolvePortName("COM2")).lexically_normal(),
+        EXPECT_EQ(std::filesystem::path(RouteOf("COM2").openedPath).lexically_normal(),
                   std::filesystem::path(home.Path(".config/tavinel/ports/COM2")).lexically_normal());
-        EXPECT_EQ(ResolvePortName("COM3"), "/dev/ttyS2");
+        EXPECT_EQ(RouteOf("COM3").openedPath, "/dev/ttyS2");
     }
 }
 

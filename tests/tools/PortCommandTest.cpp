@@ -278,10 +278,10 @@ TEST_F(PortCommand, RefusesCommandLinesItCannotReadWithUsageStatus)
         {{"list", "COM2"}, "list takes no arguments"},
         {{"show", "COM2"}, "show takes no arguments"},
         {{"map", "COM2"}, "map takes a COM name and a device"},
-        {{"map", "COM5", "/dev/null"}, "not 'COM5'"},
-        {{"map", "com5", "/dev/null"}, "not 'com5'"},
+        {{"map", "COM5", "/dev/null"}, "'COM5' is not one of the receiver's ports"},
+        {{"map", "com5", "/dev/null"}, "'com5' is not one of the receiver's ports"},
         {{"unmap"}, "unmap takes a COM name"},
-        {{"unmap", "COM0"}, "not 'COM0'"},
+        {{"unmap", "COM0"}, "'COM0' is not one of the receiver's ports"},
     };
     for (const auto& [arguments, saying] : cases) {
         SCOPED_TRACE(saying);
@@ -427,13 +427,13 @@ TEST_F(PortCommand, TellsAUserWithoutTheRightWhichGroupToJoin)
         << output;
 }
 
-// The installed command reads the device folders from the environment.
-TEST_F(PortCommand, TheCommandTakesItsDeviceFoldersFromTheEnvironment)
+// The command as a process, on the fake machine's device folders.
+TEST_F(PortCommand, TheCommandShowsWhereEachNameLeads)
 {
     const ScopedEnvironment sysfs("TAVINEL_SYSFS_ROOT", machine.System().sysfs);
     const ScopedEnvironment dev("TAVINEL_DEV_ROOT", machine.System().dev);
     portMap.Point("COM2", machine.ById(adapter.byIdName));
-    FILE* command = popen(TAVINEL_PORT_PATH " show", "r");
+    FILE* command = popen(TAVINEL_PORT_ON_FAKE_MACHINE_PATH " show", "r");
     ASSERT_NE(command, nullptr);
     std::string output;
     char buffer[4096];

@@ -42,7 +42,8 @@ TEST(SendTransfer, EveryReleaseArrivesWholeAtTheReceiver)
         WriteWholeFile(folder.Path("sent.bin"), data);
         SourceFile file;
         ASSERT_TRUE(file.Open(folder.Path("sent.bin")));
-        SendingLine line;
+        StopSignals signals;
+        SendingLine line(signals);
         ASSERT_TRUE(line.OpenVirtual());
         portMap.Point("COM2", line.SlavePath());
 
@@ -76,7 +77,8 @@ TEST(SendTransfer, NoticesAReceiverThatHasGone)
     WriteWholeFile(folder.Path("sent.bin"), PatternBytes(3000));
     SourceFile file;
     ASSERT_TRUE(file.Open(folder.Path("sent.bin")));
-    SendingLine line;
+    StopSignals signals;
+    SendingLine line(signals);
     ASSERT_TRUE(line.OpenVirtual());
 
     const int receiver = open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY);

@@ -5,7 +5,7 @@ told apart by the catalogue itself: a line is English when it holds a piece of
 a message id that its French translation lacks, French when it holds a piece
 of a translation that the English lacks.
 
-    language_test.py TOOLS_DIR FR_PO
+    language_test.py TOOLS_DIR FR_PO PORT_ON_FAKE_MACHINE
 
 Exits 77 (skipped) when no French locale can be made."""
 
@@ -83,7 +83,7 @@ class Line:
             pass
 
 
-def table(tools, scratch, line):
+def table(tools, scratch, line, port_on_fake_machine):
     send = os.path.join(tools, "tavinel-send")
     port = os.path.join(tools, "tavinel-port")
     receive = os.path.join(tools, "tavinel-receive")
@@ -122,8 +122,8 @@ def table(tools, scratch, line):
           os.path.join(scratch, "none.bin")], {}),
         ("port --help", [port, "--help"], {}),
         ("port, unknown command", [port, "frob"], {}),
-        ("port list, no device", [port, "list"], empty_machine),
-        ("port show", [port, "show"], empty_machine),
+        ("port list, no device", [port_on_fake_machine, "list"], empty_machine),
+        ("port show", [port_on_fake_machine, "show"], empty_machine),
         ("port map, a missing device", [port, "map", "COM2", "/dev/ttyUSB99"], {}),
         ("port map, a pseudo-terminal", [port, "map", "COM2", line.path], {}),
         ("port unmap", [port, "unmap", "COM2"], {}),
@@ -131,7 +131,7 @@ def table(tools, scratch, line):
 
 
 def main():
-    tools, catalogue = sys.argv[1], sys.argv[2]
+    tools, catalogue, port_on_fake_machine = sys.argv[1], sys.argv[2], sys.argv[3]
     english, french = language_pieces(read_catalogue(catalogue))
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
@@ -141,7 +141,7 @@ def main():
             print("SKIP: localedef cannot make fr_FR.UTF-8 (the package locales is missing)")
             return SKIPPED
         line = Line()
-        runs, config = table(tools, scratch, line)
+        runs, config = table(tools, scratch, line, port_on_fake_machine)
         for locale, wanted, unwanted in (("C", english, french), ("fr_FR.UTF-8", french, english)):
             for name, command, environment in runs:
                 env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": scratch,

@@ -1,7 +1,7 @@
 #include "FailureWords.h"
 
 #include "FailureClassification.h"
-#include "FailureReasons.h"
+#include "FailureSite.h"
 #include "Translation.h"
 
 #include <cerrno>
@@ -62,15 +62,26 @@ std::string MapUnreadable(const ReceptionFailure& failure)
                 {failure.route.comName, map, ErrorName(failure.error)});
 }
 
-std::string PortReason(const ReceptionFailure& failure)
+} // namespace
+
+std::string ToolFailureReason(const ReceptionFailure& failure)
 {
-    const std::string what = PortShownAs(failure.route);
+    const std::string what = SubjectOf(failure);
     switch (failure.kind) {
     case FailureKind::PortMapUnreadable: return MapUnreadable(failure);
     case FailureKind::PortOfEndedSender:
         return Fill(Tr("%1 led to a tavinel-send that has ended: start it again, or remove the entry "
                        "(tavinel-port unmap %2)."),
                     {what, failure.route.comName});
+    case FailureKind::PortAbsent: return Absent(what, failure.route);
+    case FailureKind::PortVanished: return Fill(Tr("%1 does not answer: the device is gone."), {what});
+    case FailureKind::PortAccessRefused: return Refused(what, failure.access);
+    case FailureKind::PortBusy: return Busy(what, failure.holders);
+    case FailureKind::PortNotSerial: return Fill(Tr("%1 is not a serial port."), {what});
+    case FailureKind::PortWithoutUart: return Fill(Tr("%1 has no serial port behind it."), {what});
+    case FailureKind::PortSettingsRefused:
+        return Fill(Tr("%1 refuses the line's settings (speed, RTS handshaking)."), {what});
+    case FailureKind::PortUnexpected: return Fill(Tr("Cannot open %1 (error %2)."), {what, ErrorName(failure.error)});
     case FailureKind::LineShared:
         if (failure.holders.empty())
             return Fill(Tr("%1: another program opened the port during the reception and may have taken bytes."),
@@ -78,59 +89,65 @@ std::string PortReason(const ReceptionFailure& failure)
         return Fill(Tr("%1 was opened by another program during the reception: %2; close it and start again, "
                        "the file may lack bytes."),
                     {what, HolderList(failure.holders)});
-    case FailureKind::PortWithoutUart: return Fill(Tr("%1 has no serial port behind it."), {what});
-    case FailureKind::PortAbsent: return Absent(what, failure.route);
-    case FailureKind::PortVanished: return Fill(Tr("%1 does not answer: the device is gone."), {what});
-    case FailureKind::PortAccessRefused: return Refused(what, failure.access);
-    case FailureKind::PortBusy: return Busy(what, failure.holders);
-    case FailureKind::PortNotSerial: return Fill(Tr("%1 is not a serial port."), {what});
-    case FailureKind::PortSettingsRefused:
-        return Fill(Tr("%1 refuses the line's settings (speed, RTS handshaking)."), {what});
     case FailureKind::LineLost: return Fill(Tr("%1 no longer answers: the line was lost."), {what});
-    default: return Fill(Tr("Cannot open %1 (error %2)."), {what, ErrorName(failure.error)});
-    }
-}
-
-std::string DestinationReason(const ReceptionFailure& failure)
-{
-    const std::string& shown = failure.path;
-    switch (failure.kind) {
     case FailureKind::NoDestination: return Tr("No destination file was given.");
     case FailureKind::FolderMissing:
-        return Fill(Tr("%1: the folder %2 does not exist."), {shown, failure.missingFolder});
-    case FailureKind::PathThroughFile: return Fill(Tr("%1: a part of the path is not a folder."), {shown});
-    case FailureKind::DestinationIsFolder: return Fill(Tr("%1 is a folder."), {shown});
-    case FailureKind::WriteRefused: return Fill(Tr("%1: no right to write here."), {shown});
-    case FailureKind::ReadOnlyFileSystem: return Fill(Tr("%1: read-only file system."), {shown});
-    case FailureKind::DestinationBusy: return Busy(shown, failure.holders);
-    case FailureKind::PipeWithoutReader: return Fill(Tr("%1 is a named pipe without a reader."), {shown});
-    case FailureKind::DiskFull: return Fill(Tr("%1: disk full."), {shown});
-    case FailureKind::NameTooLong: return Fill(Tr("%1: name too long."), {shown});
-    default: return Fill(Tr("Cannot create %1 (error %2)."), {shown, ErrorName(failure.error)});
+        return Fill(Tr("%1: the folder %2 does not exist."), {what, failure.missingFolder});
+    case FailureKind::PathThroughFile: return Fill(Tr("%1: a part of the path is not a folder."), {what});
+    case FailureKind::DestinationIsFolder: return Fill(Tr("%1 is a folder."), {what});
+    case FailureKind::WriteRefused: return Fill(Tr("%1: no right to write here."), {what});
+    case FailureKind::ReadOnlyFileSystem: return Fill(Tr("%1: read-only file system."), {what});
+    case FailureKind::DestinationBusy: return Busy(what, failure.holders);
+    case FailureKind::PipeWithoutReader: return Fill(Tr("%1 is a named pipe without a reader."), {what});
+    case FailureKind::DiskFull: return Fill(Tr("%1: disk full."), {what});
+    case FailureKind::NameTooLong: return Fill(Tr("%1: name too long."), {what});
+    case FailureKind::FileTooLarge: return Fill(Tr("%1: file size limit exceeded."), {what});
+    case FailureKind::NoReader: return Fill(Tr("%1: no program reads it any more."), {what});
+    case FailureKind::DeviceError: return Fill(Tr("%1: input/output error of the device."), {what});
+    case FailureKind::DestinationReplaced:
+        return Fill(Tr("%1 was deleted or replaced by another program."), {what});
+    case FailureKind::DestinationAltered: return Fill(Tr("%1 was changed by another program."), {what});
+    case FailureKind::DestinationUnexpected:
+        return Fill(Tr("Cannot create %1 (error %2)."), {what, ErrorName(failure.error)});
     }
-}
-
-} // namespace
-
-std::string ToolFailureReason(const ReceptionFailure& failure)
-{
-    return failure.kind <= FailureKind::LineLost ? PortReason(failure) : DestinationReason(failure);
+    return {};
 }
 
 std::string ToolFileErrorMessage(const ReceptionFailure& failure)
 {
-    const std::string& path = failure.path;
+    const std::string what = SubjectOf(failure);
     switch (failure.kind) {
     case FailureKind::DestinationReplaced:
-        return Fill(Tr("The file %1 was deleted or replaced during the reception."), {path});
+        return Fill(Tr("The file %1 was deleted or replaced during the reception."), {what});
     case FailureKind::DestinationAltered:
-        return Fill(Tr("The file %1 was changed by another program during the reception."), {path});
-    case FailureKind::DiskFull: return Fill(Tr("Disk full while writing %1."), {path});
+        return Fill(Tr("The file %1 was changed by another program during the reception."), {what});
+    case FailureKind::DiskFull: return Fill(Tr("Disk full while writing %1."), {what});
     case FailureKind::WriteRefused:
-    case FailureKind::ReadOnlyFileSystem: return Fill(Tr("Access to %1 was refused."), {path});
-    case FailureKind::FileTooLarge: return Fill(Tr("File size limit exceeded while writing %1."), {path});
-    case FailureKind::NoReader: return Fill(Tr("No program reads %1 any more."), {path});
-    case FailureKind::DeviceError: return Fill(Tr("An input/output error occurred while writing %1."), {path});
-    default: return Fill(Tr("An unexpected error occurred while writing %1."), {path});
+    case FailureKind::ReadOnlyFileSystem: return Fill(Tr("Access to %1 was refused."), {what});
+    case FailureKind::FileTooLarge: return Fill(Tr("File size limit exceeded while writing %1."), {what});
+    case FailureKind::NoReader: return Fill(Tr("No program reads %1 any more."), {what});
+    case FailureKind::DeviceError: return Fill(Tr("An input/output error occurred while writing %1."), {what});
+    // No write or check meets these; they keep the words of the unforeseen.
+    case FailureKind::PortMapUnreadable:
+    case FailureKind::PortOfEndedSender:
+    case FailureKind::PortAbsent:
+    case FailureKind::PortVanished:
+    case FailureKind::PortAccessRefused:
+    case FailureKind::PortBusy:
+    case FailureKind::PortNotSerial:
+    case FailureKind::PortWithoutUart:
+    case FailureKind::PortSettingsRefused:
+    case FailureKind::PortUnexpected:
+    case FailureKind::LineShared:
+    case FailureKind::LineLost:
+    case FailureKind::NoDestination:
+    case FailureKind::FolderMissing:
+    case FailureKind::PathThroughFile:
+    case FailureKind::DestinationIsFolder:
+    case FailureKind::DestinationBusy:
+    case FailureKind::PipeWithoutReader:
+    case FailureKind::NameTooLong:
+    case FailureKind::DestinationUnexpected: break;
     }
+    return Fill(Tr("An unexpected error occurred while writing %1."), {what});
 }

@@ -64,3 +64,26 @@ std::string ReleaseList()
         releases.emplace_back(release.number);
     return Listed(releases);
 }
+
+std::string InterfaceList()
+{
+    std::vector<std::string> names;
+    for (LineInterface lineInterface : LineInterfaces) {
+        const std::string name(InterfaceNameOf(lineInterface));
+        names.push_back(name.find(' ') == std::string::npos ? name : '"' + name + '"');
+    }
+    return Listed(names);
+}
+
+std::string ComNameList()
+{
+    return Listed(std::vector<std::string>(ComNames.begin(), ComNames.end()));
+}
+
+std::string ReleaseChoices()
+{
+    std::string choices;
+    for (const ReleaseFraming& release : Releases())
+        choices += (choices.empty() ? "" : "|") + std::string(release.number);
+    return choices;
+}

@@ -19,6 +19,12 @@ std::optional<LineInterface> ReadInterface(const std::string& text);
 // empty is no port.
 std::optional<std::string> ReadPortName(const std::string& text);
 
-// "115200, 57600, ... or 4800" and "1.8, 1.7 or 1.6", for help texts.
+// "115200, 57600, ... or 4800", "1.8, 1.7 or 1.6" and "FXI or "SB 87"", for
+// help texts and refusals.
 std::string SpeedList();
 std::string ReleaseList();
+std::string InterfaceList();
+// "COM1, COM2, COM3 or COM4".
+std::string ComNameList();
+// "1.8|1.7|1.6", for a usage line.
+std::string ReleaseChoices();

@@ -65,7 +65,7 @@ std::string BadSpeed(const std::string& value)
 
 std::string BadInterface(const std::string& value)
 {
-    return Fill(Tr("unknown interface %1: use FXI or \"SB 87\""), {Quoted(value)});
+    return Fill(Tr("unknown interface %1: use %2"), {Quoted(value), InterfaceList()});
 }
 
 std::string RouteFailure(const PortRoute& route)

@@ -1,5 +1,6 @@
 #include "PortTexts.h"
 
+#include "OptionValues.h"
 #include "ToolTexts.h"
 #include "Translation.h"
 
@@ -89,7 +90,7 @@ std::string WrongArgumentCount(const std::string& command)
 
 std::string BadComName(const std::string& word)
 {
-    return Fill(Tr("the receiver's ports are COM1, COM2, COM3 and COM4, not %1"), {Quoted(word)});
+    return Fill(Tr("%1 is not one of the receiver's ports: %2"), {Quoted(word), ComNameList()});
 }
 
 std::string DeviceHeading(const SerialDevice& device)

@@ -57,8 +57,8 @@ namespace ReceiveText {
 std::string Usage()
 {
     return Fill(Tr(
-        "Usage: tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] FILE\n"
-        "  or:  tavinel-receive --release 1.8|1.7|1.6 [OPTIONS] --repeat PATTERN\n"
+        "Usage: tavinel-receive --release %2 [OPTIONS] FILE\n"
+        "  or:  tavinel-receive --release %2 [OPTIONS] --repeat PATTERN\n"
         "\n"
         "Receives a file from a Tavinel sender on a serial port, without a desktop,\n"
         "the way the Tavinel Receiver window does: same port map, same framing, same\n"
@@ -117,7 +117,7 @@ std::string Usage()
         "time-out ended the reception, 5 when another program deleted, replaced or\n"
         "changed a file while it was received, 6 when the data's SHA-256 is not the\n"
         "one --expect-sha256 gave.\n"),
-        {SpeedList()});
+        {SpeedList(), ReleaseChoices()});
 }
 
 std::string EmptyPort()

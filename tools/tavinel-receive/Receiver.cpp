@@ -114,8 +114,12 @@ ExitStatus ExitCodeOf(Ending ending, bool digestMatches)
     case Ending::WaitTimedOut:
     case Ending::Stalled: return ExitStatus::TimedOut;
     case Ending::FileChanged: return ExitStatus::FileDamaged;
-    default: return ExitStatus::Failure;
+    case Ending::LineLost:
+    case Ending::WriteFailed:
+    case Ending::PortFailed:
+    case Ending::FileNotCreated: return ExitStatus::Failure;
     }
+    return ExitStatus::Failure;
 }
 
 class ReceiverRun {

@@ -31,8 +31,8 @@ bool MakesANewPseudoTerminal(const std::string& path)
 
 class SenderRun {
 public:
-    SenderRun(const SendOptions& options, std::ostream& out, std::ostream& err)
-        : options(options), out(out), err(err)
+    SenderRun(const SendOptions& options, StopSignals& signals, std::ostream& out, std::ostream& err)
+        : options(options), signals(signals), out(out), err(err)
     {
     }
 
@@ -67,7 +67,7 @@ private:
 
     ExitStatus SendOnPort()
     {
-        SendingLine line;
+        SendingLine line(signals);
         const bool opened =
             line.OpenPort(options.port, options.speed, std::string(InterfaceNameOf(options.lineInterface)));
         const std::string& resolved = line.Route().openedPath;
@@ -87,7 +87,7 @@ private:
     ExitStatus SendOnVirtualLine()
     {
         const std::string& com = options.virtualCom;
-        SendingLine line;
+        SendingLine line(signals);
         if (!line.OpenVirtual())
             return Fail(SenderText::NoVirtualLine(line.Error()));
         PortMapEntry entry;
@@ -228,6 +228,7 @@ private:
     }
 
     const SendOptions& options;
+    StopSignals& signals;
     std::ostream& out;
     std::ostream& err;
     SourceFile file;
@@ -235,7 +236,7 @@ private:
 
 } // namespace
 
-ExitStatus RunSender(const SendOptions& options, std::ostream& out, std::ostream& err)
+ExitStatus RunSender(const SendOptions& options, StopSignals& signals, std::ostream& out, std::ostream& err)
 {
-    return SenderRun(options, out, err).Run();
+    return SenderRun(options, signals, out, err).Run();
 }

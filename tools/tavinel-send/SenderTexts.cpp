@@ -52,8 +52,8 @@ namespace SenderText {
 std::string Usage()
 {
     return Fill(Tr(
-        "Usage: tavinel-send --release 1.8|1.7|1.6 --port PORT [OPTIONS] FILE\n"
-        "  or:  tavinel-send --release 1.8|1.7|1.6 --virtual COMn [OPTIONS] FILE\n"
+        "Usage: tavinel-send --release %2 --port PORT [OPTIONS] FILE\n"
+        "  or:  tavinel-send --release %2 --virtual COMn [OPTIONS] FILE\n"
         "\n"
         "Sends FILE framed the way a Tavinel sender of that release frames it, to\n"
         "check a cable and a setup between two machines, or to watch the receiver\n"
@@ -86,7 +86,7 @@ std::string Usage()
         "    tavinel-send --release 1.7 --virtual COM2 notes.txt\n"
         "\n"
         "Exit status: 0 when everything was sent, 1 on a failure, 2 on a usage error.\n"),
-        {SpeedList()});
+        {SpeedList(), ReleaseChoices()});
 }
 
 std::string EmptyPort()
@@ -96,7 +96,7 @@ std::string EmptyPort()
 
 std::string BadVirtualName(const std::string& value)
 {
-    return Fill(Tr("--virtual takes COM1, COM2, COM3 or COM4, not %1"), {Quoted(value)});
+    return Fill(Tr("--virtual takes %1, not %2"), {ComNameList(), Quoted(value)});
 }
 
 std::string PortAndVirtual()
@@ -165,9 +165,30 @@ std::string PortFailure(const std::string& port, const ReceptionFailure& failure
     case FailureKind::PortMapUnreadable:
     case FailureKind::PortOfEndedSender:
         return ToolText::RouteFailure(failure.route);
-    default:
-        return Fill(Tr("cannot open %1: %2"), {port, Reason(failure.error)});
+    // The sender opens a port and nothing else: the system's reason says enough.
+    case FailureKind::PortWithoutUart:
+    case FailureKind::PortSettingsRefused:
+    case FailureKind::PortUnexpected:
+    case FailureKind::LineShared:
+    case FailureKind::LineLost:
+    case FailureKind::NoDestination:
+    case FailureKind::FolderMissing:
+    case FailureKind::PathThroughFile:
+    case FailureKind::DestinationIsFolder:
+    case FailureKind::WriteRefused:
+    case FailureKind::ReadOnlyFileSystem:
+    case FailureKind::DestinationBusy:
+    case FailureKind::PipeWithoutReader:
+    case FailureKind::DiskFull:
+    case FailureKind::NameTooLong:
+    case FailureKind::FileTooLarge:
+    case FailureKind::NoReader:
+    case FailureKind::DeviceError:
+    case FailureKind::DestinationReplaced:
+    case FailureKind::DestinationAltered:
+    case FailureKind::DestinationUnexpected: break;
     }
+    return Fill(Tr("cannot open %1: %2"), {port, Reason(failure.error)});
 }
 
 std::string NewPseudoTerminal(const std::string& port)

@@ -2,18 +2,18 @@
 
 #include "DescriptorIo.h"
 #include "FailureClassification.h"
-#include "StopSignal.h"
 
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
-#include <thread>
 #include <utility>
 
 namespace {
 
 // How often a wait looks at the line when the line itself cannot wake it.
 constexpr int CheckIntervalMs = 50;
+// How often a drain looks at what the port still holds: a stop ends it
+// sooner, a look costs one call.
+constexpr int DrainLookMs = 10;
 
 } // namespace
 
@@ -51,11 +51,9 @@ SendingLine::Outcome SendingLine::WaitForReceiver()
 {
     // The hang-up is reported at once and for as long as it lasts, so poll
     // cannot wait for its end: look again after a pause.
-    while (ReceiverAbsent()) {
-        if (StopRequested())
+    while (ReceiverAbsent())
+        if (StopRequested(CheckIntervalMs))
             return Outcome::Stopped;
-        std::this_thread::sleep_for(std::chrono::milliseconds(CheckIntervalMs));
-    }
     return Outcome::Done;
 }
 
@@ -64,10 +62,10 @@ SendingLine::Outcome SendingLine::WaitForReceiverToClose()
     for (;;) {
         if (StopRequested())
             return Outcome::Stopped;
-        pollfd line{master.Get(), POLLIN, 0};
-        if (poll(&line, 1, CheckIntervalMs) <= 0)
+        pollfd sources[] = {{master.Get(), POLLIN, 0}, {signals.Descriptor(), POLLIN, 0}};
+        if (poll(sources, 2, CheckIntervalMs) <= 0 || sources[0].revents == 0)
             continue;
-        if (line.revents & POLLHUP)
+        if (sources[0].revents & POLLHUP)
             return Outcome::Done;
         // Nothing is expected back; whatever comes is read so it cannot
         // keep the wait awake.
@@ -113,8 +111,15 @@ SendingLine::Outcome SendingLine::Write(const unsigned char* bytes, size_t count
 
 void SendingLine::WaitForRoom() const
 {
-    pollfd line{Descriptor(), POLLOUT, 0};
-    poll(&line, 1, CheckIntervalMs);
+    pollfd sources[] = {{Descriptor(), POLLOUT, 0}, {signals.Descriptor(), POLLIN, 0}};
+    poll(sources, 2, CheckIntervalMs);
+}
+
+bool SendingLine::StopRequested(int milliseconds) const
+{
+    if (stopSignal == 0)
+        stopSignal = milliseconds > 0 ? signals.WaitFor(milliseconds) : signals.Take();
+    return stopSignal != 0;
 }
 
 int64_t SendingLine::TakeUnread()
@@ -125,12 +130,23 @@ int64_t SendingLine::TakeUnread()
     return unread;
 }
 
+// tcdrain cannot be woken by a signal that is read from a descriptor: the
+// port's queue is watched instead, with a stop looked for between looks, and
+// tcdrain waits only for what the device itself still holds.
 SendingLine::Outcome SendingLine::Drain()
 {
-    if (isVirtual || WaitUntilSent(port.Handle()))
+    if (isVirtual)
         return Outcome::Done;
-    if (errno == EINTR && StopRequested())
-        return Outcome::Stopped;
+    for (int unsent = BytesUnsent(port.Handle()); unsent != 0; unsent = BytesUnsent(port.Handle())) {
+        if (unsent < 0) {
+            error = errno;
+            return Outcome::Failed;
+        }
+        if (StopRequested(DrainLookMs))
+            return Outcome::Stopped;
+    }
+    if (WaitUntilSent(port.Handle()))
+        return Outcome::Done;
     error = errno;
     return Outcome::Failed;
 }

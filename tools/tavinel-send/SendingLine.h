@@ -2,6 +2,7 @@
 
 #include "ReceptionResult.h"
 #include "SerialLink.h"
+#include "StopSignals.h"
 #include "VirtualLine.h"
 
 #include <cstddef>
@@ -9,11 +10,13 @@
 #include <string>
 
 // The sender's end of the line: a serial port, or the master of a new
-// pseudo-terminal whose slave the receiver opens. Every wait returns early
-// when a stop is requested (StopSignal.h).
+// pseudo-terminal whose slave the receiver opens. Every wait wakes at once
+// on a stop signal and ends the sending.
 class SendingLine {
 public:
     enum class Outcome { Done, Stopped, ReceiverLeft, Failed };
+
+    explicit SendingLine(StopSignals& signals) : signals(signals) {}
 
     // False with the reason in PortFailure(). A port that fails is closed
     // again, with its settings as they were.
@@ -48,7 +51,12 @@ private:
     // line's receiver gone; Done when nothing stands in the way.
     Outcome Interruption() const;
     void WaitForRoom() const;
+    // Whether a stop signal has come, waiting up to `milliseconds` for one.
+    // Once one has, every later look finds it too.
+    bool StopRequested(int milliseconds = 0) const;
 
+    StopSignals& signals;
+    mutable int stopSignal = 0;
     CSerialLink port;
     FileDescriptor master;
     bool isVirtual = false;

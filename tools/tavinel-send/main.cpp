@@ -1,7 +1,7 @@
 #include "SendOptions.h"
 #include "Sender.h"
 #include "SenderTexts.h"
-#include "StopSignal.h"
+#include "StopSignals.h"
 #include "ToolMain.h"
 #include "Translation.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     Translation::Start();
     const ParsedArguments parsed = ParseSendArguments({argv + 1, argv + argc});
     return RunTool(SenderText::Program, SenderText::Usage(), parsed.action, parsed.error, [&] {
-        CatchStopSignals();
-        return RunSender(parsed.options, std::cout, std::cerr);
+        StopSignals signals;
+        return RunSender(parsed.options, signals, std::cout, std::cerr);
     });
 }

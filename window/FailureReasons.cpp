@@ -62,22 +62,26 @@ std::string MapUnreadable(const ReceptionFailure& failure)
         + ErrorName(failure.error) + ").";
 }
 
-std::string PortReason(const ReceptionFailure& failure)
+} // namespace
+
+std::string FailureReason(const ReceptionFailure& failure)
 {
-    const std::string what = PortShownAs(failure.route);
+    const std::string what = SubjectOf(failure);
     switch (failure.kind) {
     case FailureKind::PortMapUnreadable: return MapUnreadable(failure);
     case FailureKind::PortOfEndedSender:
         return what + " menait a un tavinel-send qui s'est arrete : relancez-le, ou retirez l'entree "
             "(tavinel-port unmap " + failure.route.comName + ").";
-    case FailureKind::PortWithoutUart: return what + " n'a aucun port serie derriere lui.";
     case FailureKind::PortAbsent: return Absent(what, failure.route);
     case FailureKind::PortVanished: return what + " ne repond pas : le peripherique a disparu.";
     case FailureKind::PortAccessRefused: return Refused(what, failure.access);
     case FailureKind::PortBusy: return Busy(what, failure.holders, "occupe");
     case FailureKind::PortNotSerial: return what + " n'est pas un port serie.";
+    case FailureKind::PortWithoutUart: return what + " n'a aucun port serie derriere lui.";
     case FailureKind::PortSettingsRefused:
         return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
+    case FailureKind::PortUnexpected:
+        return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
     case FailureKind::LineShared:
         if (failure.holders.empty())
             return what
@@ -85,66 +89,64 @@ std::string PortReason(const ReceptionFailure& failure)
         return what + " a ete ouvert par un autre programme pendant la reception : " + HolderList(failure.holders)
             + " ; fermez-le puis recommencez, le fichier peut manquer d'octets.";
     case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";
-    default: return "Impossible d'ouvrir " + what + " (erreur " + ErrorName(failure.error) + ").";
-    }
-}
-
-std::string DestinationReason(const ReceptionFailure& failure)
-{
-    const std::string& shown = failure.path;
-    switch (failure.kind) {
     case FailureKind::NoDestination: return "Aucun fichier de destination n'est indique.";
-    case FailureKind::FolderMissing: return shown + " : le dossier " + failure.missingFolder + " n'existe pas.";
-    case FailureKind::PathThroughFile: return shown + " : un element du chemin n'est pas un dossier.";
-    case FailureKind::DestinationIsFolder: return shown + " est un dossier.";
-    case FailureKind::WriteRefused: return shown + " : pas le droit d'ecrire ici.";
-    case FailureKind::ReadOnlyFileSystem: return shown + " : systeme de fichiers en lecture seule.";
-    case FailureKind::DestinationBusy: return Busy(shown, failure.holders, "utilise");
-    case FailureKind::PipeWithoutReader: return shown + " est un tube nomme sans lecteur.";
-    case FailureKind::DiskFull: return shown + " : disque plein.";
-    case FailureKind::NameTooLong: return shown + " : nom trop long.";
-    case FailureKind::FileTooLarge: return shown + " : taille maximale de fichier depassee.";
-    case FailureKind::NoReader: return shown + " : plus aucun programme ne le lit.";
-    case FailureKind::DeviceError: return shown + " : erreur materielle d'entree/sortie.";
-    case FailureKind::DestinationReplaced: return shown + " a ete supprime ou remplace par un autre programme.";
-    case FailureKind::DestinationAltered: return shown + " a ete modifie par un autre programme.";
-    default: return "Impossible de creer " + shown + " (erreur " + ErrorName(failure.error) + ").";
+    case FailureKind::FolderMissing: return what + " : le dossier " + failure.missingFolder + " n'existe pas.";
+    case FailureKind::PathThroughFile: return what + " : un element du chemin n'est pas un dossier.";
+    case FailureKind::DestinationIsFolder: return what + " est un dossier.";
+    case FailureKind::WriteRefused: return what + " : pas le droit d'ecrire ici.";
+    case FailureKind::ReadOnlyFileSystem: return what + " : systeme de fichiers en lecture seule.";
+    case FailureKind::DestinationBusy: return Busy(what, failure.holders, "utilise");
+    case FailureKind::PipeWithoutReader: return what + " est un tube nomme sans lecteur.";
+    case FailureKind::DiskFull: return what + " : disque plein.";
+    case FailureKind::NameTooLong: return what + " : nom trop long.";
+    case FailureKind::FileTooLarge: return what + " : taille maximale de fichier depassee.";
+    case FailureKind::NoReader: return what + " : plus aucun programme ne le lit.";
+    case FailureKind::DeviceError: return what + " : erreur materielle d'entree/sortie.";
+    case FailureKind::DestinationReplaced: return what + " a ete supprime ou remplace par un autre programme.";
+    case FailureKind::DestinationAltered: return what + " a ete modifie par un autre programme.";
+    case FailureKind::DestinationUnexpected:
+        return "Impossible de creer " + what + " (erreur " + ErrorName(failure.error) + ").";
     }
-}
-
-bool IsPortKind(FailureKind kind)
-{
-    return kind <= FailureKind::LineLost;
-}
-
-} // namespace
-
-std::string PortShownAs(const PortRoute& route)
-{
-    return IsComName(route.comName) ? route.comName + " (" + route.target + ")" : route.target;
-}
-
-std::string FailureReason(const ReceptionFailure& failure)
-{
-    return IsPortKind(failure.kind) ? PortReason(failure) : DestinationReason(failure);
+    return {};
 }
 
 std::string FileErrorMessage(const ReceptionFailure& failure)
 {
-    const std::string& path = failure.path;
+    const std::string what = SubjectOf(failure);
     switch (failure.kind) {
     case FailureKind::DestinationReplaced:
-        return "Le fichier " + path + " a été supprimé ou remplacé pendant la réception.";
+        return "Le fichier " + what + " a été supprimé ou remplacé pendant la réception.";
     case FailureKind::DestinationAltered:
-        return "Le fichier " + path + " a été modifié par un autre programme pendant la réception.";
-    case FailureKind::DiskFull: return "Disque plein lors de l'accès à " + path + ".";
+        return "Le fichier " + what + " a été modifié par un autre programme pendant la réception.";
+    case FailureKind::DiskFull: return "Disque plein lors de l'accès à " + what + ".";
     case FailureKind::WriteRefused:
-    case FailureKind::ReadOnlyFileSystem: return "L'accès à " + path + " a été refusé.";
+    case FailureKind::ReadOnlyFileSystem: return "L'accès à " + what + " a été refusé.";
     case FailureKind::FileTooLarge:
-        return "Taille maximale de fichier dépassée lors de l'accès à " + path + ".";
-    case FailureKind::NoReader: return "Plus aucun programme ne lit " + path + ".";
+        return "Taille maximale de fichier dépassée lors de l'accès à " + what + ".";
+    case FailureKind::NoReader: return "Plus aucun programme ne lit " + what + ".";
     case FailureKind::DeviceError:
-        return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à " + path + ".";
-    default: return "Une erreur inattendue s'est produite lors de l'accès à " + path + ".";
+        return "Une erreur matérielle d'entrée/sortie s'est produite lors de l'accès à " + what + ".";
+    // No write or check meets these; they keep the words of the unforeseen.
+    case FailureKind::PortMapUnreadable:
+    case FailureKind::PortOfEndedSender:
+    case FailureKind::PortAbsent:
+    case FailureKind::PortVanished:
+    case FailureKind::PortAccessRefused:
+    case FailureKind::PortBusy:
+    case FailureKind::PortNotSerial:
+    case FailureKind::PortWithoutUart:
+    case FailureKind::PortSettingsRefused:
+    case FailureKind::PortUnexpected:
+    case FailureKind::LineShared:
+    case FailureKind::LineLost:
+    case FailureKind::NoDestination:
+    case FailureKind::FolderMissing:
+    case FailureKind::PathThroughFile:
+    case FailureKind::DestinationIsFolder:
+    case FailureKind::DestinationBusy:
+    case FailureKind::PipeWithoutReader:
+    case FailureKind::NameTooLong:
+    case FailureKind::DestinationUnexpected: break;
     }
+    return "Une erreur inattendue s'est produite lors de l'accès à " + what + ".";
 }

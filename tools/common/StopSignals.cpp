@@ -12,8 +12,13 @@ StopSignals::StopSignals()
     sigemptyset(&stops);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&stops, signal);
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &stops, &before);
     descriptor = signalfd(-1, &stops, SFD_NONBLOCK | SFD_CLOEXEC);
+    // Without the descriptor a blocked signal would never be seen: the
+    // signals then keep their usual action, and Ctrl-C still ends the run.
+    if (descriptor < 0)
+        sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 StopSignals::~StopSignals()

@@ -2,9 +2,10 @@
 
 #include <signal.h>
 
-// Ctrl-C, SIGTERM and SIGHUP (a closed terminal, a stopping service) ask for
-// a Stop. They are blocked and read from a descriptor, so that the one poll
-// that waits for the port wakes on them too, and nothing runs in a handler.
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal, a stopping service) ask a
+// tool for a Stop. They are blocked and read from a descriptor, so that the
+// one poll that waits for the port wakes on them too, and nothing runs in a
+// handler.
 class StopSignals {
 public:
     StopSignals();
