@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need,
-# only those that are missing.
+# Installs the Debian packages that building and running the program need,
+# only those that are missing. What the tests need besides is
+# install-test-deps.sh's.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     # the tools' SHA-256
     libssl-dev
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc
-    # the tools' catalogues (msgfmt, xgettext); a French locale and the C
-    # library's French messages for their language tests, which python3 runs
-    gettext locales libc-l10n python3
-    # the accessibility tests switch Qt's accessibility on as a screen reader would
-    qt6-base-private-dev
-    # Qt's own dialogs in French, which the translations tests check
+    # the tools' catalogues (msgfmt, xgettext)
+    gettext
+    # Qt's own dialogs in the desktop's language
     qt6-translations-l10n
-    # the install tests: validators, and the .deb's library dependency scan
-    desktop-file-utils appstream dpkg-dev file
-    # the package test: Debian's own verdict on the .deb, its pages rendered
-    lintian man-db
-    # the ending notice's test: a session bus and its monitor, a notification
-    # server drawing on a virtual display under a window manager, xprop
-    dbus-daemon dbus-bin dunst xvfb openbox x11-utils
+    # the .deb's library dependency scan
+    dpkg-dev file
 )
-# Callers may ask for more: CI adds clang for the fuzzer.
+# Callers may ask for more: the tests' packages, clang for the fuzzer.
 packages+=("$@")
 
 missing=()

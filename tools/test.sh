@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset release
+# Tests built even where this build folder was first set up without them.
+cmake --preset release -DBUILD_TESTING=ON
 cmake --build --preset release
 ctest --preset release

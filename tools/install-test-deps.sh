@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what the tests and benchmarks need besides the build's own
+# packages, only what is missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    libgtest-dev
+    # a French locale and the C library's French messages for the tools'
+    # language tests, which python3 runs
+    locales libc-l10n python3
+    # the accessibility tests switch Qt's accessibility on as a screen reader would
+    qt6-base-private-dev
+    # the install tests: validators of the menu entry and the metainfo
+    desktop-file-utils appstream
+    # the package test: Debian's own verdict on the .deb, its pages rendered
+    lintian man-db
+    # the ending notice's test: a session bus and its monitor, a notification
+    # server drawing on a virtual display under a window manager, xprop
+    dbus-daemon dbus-bin dunst xvfb openbox x11-utils
+)
+bash install-build-deps.sh "${packages[@]}" "$@"
