@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (widgets offscreen).
+# Builds everything and runs every test (widgets offscreen), then the
+# reception core cross-built for Windows and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +8,7 @@ cd "$(dirname "$0")/.."
 cmake --preset release -DBUILD_TESTING=ON
 cmake --build --preset release
 ctest --preset release
+
+cmake --preset mingw
+cmake --build --preset mingw
+ctest --preset mingw
