@@ -17,7 +17,7 @@ set(CPACK_NSIS_PACKAGE_NAME "Tavinel Receiver ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "Tavinel Receiver")
 # Debian's 64-bit-only Wine cannot run NSIS's default 32-bit stub, and a
 # 64-bit installer writes to the 64-bit registry and Program Files.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin/tavinel.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/win32app/generated/tavinel.ico)

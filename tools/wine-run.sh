@@ -28,10 +28,12 @@ trap 'rm -f "$log"' EXIT
     # Tests started together make the prefix once; the server stays up for
     # the next program until --stop.
     flock 9
+    # The server outlives this block: given the lock's descriptor, it would
+    # hold the lock, and the next program would wait for it for ever.
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
-        wineboot -i </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+        wineboot -i </dev/null >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 9>&-
 } 9>"$WINEPREFIX.lock"
 
 wine "$@" </dev/null >"$log" 2>&1
