@@ -10,6 +10,10 @@
 #   window-under-wine.sh TAVINEL_EXE READ_WINDOW_EXE TAVINEL_SEND WINE_RUN SHOTS
 set -uo pipefail
 
+if [[ ! -x $3 ]]; then
+    echo "SKIP: no Linux tavinel-send at $3; build the release preset first"
+    exit 77
+fi
 window_exe=$(realpath "$1")
 read_window=$(realpath "$2")
 tavinel_send=$(realpath "$3")
