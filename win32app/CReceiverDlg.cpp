@@ -66,7 +66,7 @@ LPARAM ItemValue(int list, const std::string& name)
 
 CReceiverDlg::CReceiverDlg() : ModalDialog(DialogId::Receiver) {}
 
-INT_PTR CReceiverDlg::OnMessage(UINT message, WPARAM wParam, LPARAM)
+INT_PTR CReceiverDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
@@ -89,10 +89,11 @@ INT_PTR CReceiverDlg::OnMessage(UINT message, WPARAM wParam, LPARAM)
     case WM_HELP:
         OnHelp();
         return TRUE;
-    case WM_DESTROY:
-        if (outcomeFont)
-            DeleteObject(outcomeFont);
-        return FALSE;
+    case WM_DRAWITEM:
+        if (wParam != ReceiverControl::Status)
+            return FALSE;
+        statusPanel->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     default:
         return FALSE;
     }
@@ -111,6 +112,7 @@ void CReceiverDlg::OnInitDialog()
                                                      GetSystemMetrics(SM_CYSMICON), 0)));
     display = std::make_unique<PacedDisplay>(Handle(), Item(ReceiverControl::Status),
                                              Item(ReceiverControl::Progress));
+    statusPanel = std::make_unique<StatusPanel>(Item(ReceiverControl::Status), Item(ReceiverControl::Outcome));
     FillLists();
     MakeTooltip();
     DescribeControls(Handle());
@@ -152,9 +154,9 @@ void CReceiverDlg::FillLists()
     }
 }
 
-// The status line's tooltip tells the outcome, as the line under it does;
-// the status and outcome controls take no mouse input, so the window's own
-// area over them is the tool.
+// The status panel's tooltip tells the outcome in full, which the panel may
+// cut short; the panel takes no mouse input, so the window's own area over
+// it is the tool.
 void CReceiverDlg::MakeTooltip()
 {
     tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -171,19 +173,6 @@ void CReceiverDlg::MakeTooltip()
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, tool.rect.right - tool.rect.left);
-
-    // The outcome line lies inside the status panel: it is raised above the
-    // panel, which then leaves it unpainted, and set in a smaller font.
-    const HWND outcome = Item(ReceiverControl::Outcome);
-    if (!outcome)
-        return;
-    SetWindowPos(outcome, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) | WS_CLIPSIBLINGS);
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
-    font.lfHeight = font.lfHeight * 7 / 8;
-    outcomeFont = CreateFontIndirectW(&font);
-    SendMessageW(outcome, WM_SETFONT, reinterpret_cast<WPARAM>(outcomeFont), FALSE);
 }
 
 void CReceiverDlg::OnCommand(int id, int notification)
@@ -380,7 +369,7 @@ void CReceiverDlg::ShowPhaseText(const std::string& text)
 void CReceiverDlg::ShowOutcome(const std::string& outcome)
 {
     outcomeText = Wide(outcome);
-    SetItemText(ReceiverControl::Outcome, outcome);
+    statusPanel->SetOutcome(outcomeText);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = Handle();

@@ -6,6 +6,7 @@
 #include "ReceptionHost.h"
 #include "ReceptionSettings.h"
 #include "SerialLink.h"
+#include "StatusPanel.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,7 @@ private:
     // When the Stop click that ended the last reception came, if it did.
     std::optional<DWORD> stopClickTime;
     std::unique_ptr<PacedDisplay> display;
+    std::unique_ptr<StatusPanel> statusPanel;
     HWND tooltip = nullptr;
-    HFONT outcomeFont = nullptr;
     std::wstring outcomeText;
 };

@@ -101,6 +101,10 @@ function(control_class kind styles out_class out_style)
       string(APPEND style " | ES_CENTER")
     elseif(word STREQUAL "centre")
       string(APPEND style " | SS_CENTER")
+    elseif(word STREQUAL "vcentre")
+      string(APPEND style " | SS_CENTERIMAGE")
+    elseif(word STREQUAL "ellipsis")
+      string(APPEND style " | SS_ENDELLIPSIS")
     elseif(word STREQUAL "sunken")
       string(APPEND style " | SS_SUNKEN")
     elseif(word STREQUAL "border")
@@ -112,8 +116,8 @@ function(control_class kind styles out_class out_style)
     elseif(word STREQUAL "sorted")
       string(APPEND style " | CBS_SORT")
     elseif(word STREQUAL "status" OR word STREQUAL "small")
-      # How the Qt window paints its status panel; the Windows window sets
-      # the outcome's smaller font itself.
+      # The status panel and the outcome in it: the Windows window draws
+      # the two itself (StatusPanel.h).
     else()
       message(FATAL_ERROR "Control style '${word}' has no Windows counterpart here")
     endif()
