@@ -3,9 +3,10 @@
 # through its keyboard as a user would: each release received exactly
 # through COM2, fed by the Linux tavinel-send --virtual through the
 # pseudo-terminal that the Wine prefix sees as COM2; a Stop while waiting;
-# the line lost; the byte-count dialog and its two messages; the About box
-# from the system menu; Alt+F4. What the window shows is read back by
-# read-window.exe, and a screenshot of each step is left in SHOTS.
+# the line lost; no port; the byte-count dialog and its two messages; the
+# speed list; the About box from the system menu; Alt+F4. What the window
+# shows is read back by read-window.exe, and a screenshot of each step is
+# left in SHOTS.
 #
 #   window-under-wine.sh TAVINEL_EXE READ_WINDOW_EXE TAVINEL_SEND WINE_RUN SHOTS
 set -uo pipefail
@@ -114,10 +115,11 @@ point_com2_at() {
     ln -sfn "$1" "$WINEPREFIX/dosdevices/com2"
 }
 
-# Starts tavinel-send for release $1 with file $2 and points COM2 at its line.
+# Starts tavinel-send for release $1 with file $2 (and options $3...) and
+# points COM2 at its line.
 start_sender() {
     rm -f "$XDG_CONFIG_HOME/tavinel/ports/COM2"
-    "$tavinel_send" --release "$1" --virtual COM2 "$2" </dev/null >"$work/sender.log" 2>&1 &
+    "$tavinel_send" --release "$1" --virtual COM2 "${@:3}" "$2" </dev/null >"$work/sender.log" 2>&1 &
     sender=$!
     pids+=($sender)
     local until=$(deadline)
@@ -134,8 +136,34 @@ same_file() {
     cmp -s "$1" "$2" || fail "$2 differs from what was sent"
 }
 
+# A line that opens and stays silent, until stop_idle_line.
+start_idle_line() {
+    rm -f "$work/pty"
+    python3 -c 'import os, pty, signal; m, s = pty.openpty(); print(os.ttyname(s), flush=True); signal.pause()' \
+        </dev/null >"$work/pty" 2>/dev/null &
+    idle_line=$!
+    pids+=($idle_line)
+    until [[ -s $work/pty ]]; do sleep 0.1; done
+    point_com2_at "$(cat "$work/pty")"
+}
+stop_idle_line() { kill "$idle_line"; }
+
+# With the focus on Recevoir: the text while waiting for a sender of the
+# selected release, then a Stop.
+show_waiting() {
+    start_idle_line
+    keys space
+    wait_text "$caption" 1003 "$1"
+    shot "$2"
+    keys space
+    wait_text "$caption" 1003 "Termine"
+    stop_idle_line
+}
+
 head -c 65536 /dev/urandom >"$work/sent-1.8.bin"
-head -c 12000 /dev/urandom >"$work/sent-1.7.bin"
+# Below one progress step, at the slowest speed: the data's own status
+# stays for two seconds.
+head -c 900 /dev/urandom >"$work/sent-1.7.bin"
 head -c 6000 /dev/urandom >"$work/sent-1.6.bin"
 # The prefix's Z: drive is the Linux root.
 windows_path() { echo "Z:${1//\//\\}"; }
@@ -159,12 +187,7 @@ grep -qx "focus 1001" "$work/controls" || fail "the focus is not on the byte-cou
 shot 01-idle
 
 echo "Stop while waiting for the sender"
-python3 -c 'import os, pty, signal; m, s = pty.openpty(); print(os.ttyname(s), flush=True); signal.pause()' \
-    </dev/null >"$work/pty" 2>/dev/null &
-idle_line=$!
-pids+=($idle_line)
-until [[ -s $work/pty ]]; do sleep 0.1; done
-point_com2_at "$(cat "$work/pty")"
+start_idle_line
 echo stale >"$work/stopped.bin"
 keys Tab
 type_text "$(windows_path "$work/stopped.bin")"
@@ -172,7 +195,7 @@ keys Tab Tab Tab space
 wait_text "$caption" 1003 "Attente de la communication... (Version 1.8)"
 expect "$caption" 1007 "Stopper"
 for locked in 1001 1004 1005 1006 1009 1011 1012 1013; do expect_enabled "$caption" $locked 0; done
-shot 02-waiting
+shot 02-waiting-1.8
 keys space
 wait_text "$caption" 1003 "Termine"
 expect "$caption" 1007 "Recevoir"
@@ -182,10 +205,17 @@ shot 03-stopped
 echo "The line lost while waiting"
 keys space
 wait_text "$caption" 1003 "Attente de la communication... (Version 1.8)"
-kill "$idle_line"
+stop_idle_line
 wait_text "$caption" 1003 "Erreur de reception"
 expect "$caption" 1007 "Recevoir"
 shot 04-line-lost
+
+echo "No port behind COM2"
+rm -f "$WINEPREFIX/dosdevices/com2"
+keys space
+wait_text "$caption" 1003 "Erreur d'ouverture du port de communication"
+expect "$caption" 1007 "Recevoir"
+shot 05-port-missing
 
 echo "Release 1.8, the count from the sender"
 keys shift+Tab shift+Tab shift+Tab
@@ -198,14 +228,14 @@ until [[ $(text_of "$caption" 1003) == "Reception: "* ]]; do
     ((SECONDS < until)) || fail "no progress shown"
     sleep 0.1
 done
-shot 05-receiving
+shot 06-receiving
 expect "$caption" 1001 "65536 octets"
 finish_sender
 wait_text "$caption" 1003 "Termine"
 same_file "$work/sent-1.8.bin" "$work/received-1.8.bin"
 expect "$caption" 1001 "Taille inconnue"
 expect "$caption" 1002 "0"
-shot 06-complete
+shot 07-complete
 
 echo "Release 1.7, the count typed in the byte-count dialog"
 keys Tab Tab Down
@@ -219,30 +249,37 @@ grep -qx "focus 1" "$work/controls" || fail "the focus is not on OK"
 keys shift+Tab
 type_text "2a000000"
 expect "$count_caption" 1000 "2000000"
-shot 07-byte-count
+shot 08-byte-count
 keys Return
 wait_window tavinel
 expect tavinel 65535 "Tapez un nombre entier compris entre 0 et 1048576."
-shot 08-out-of-range
+shot 09-out-of-range
 keys Return
 keys BackSpace Return
 wait_window tavinel
 expect tavinel 65535 "Tapez un nombre entier."
-shot 09-not-a-number
+shot 10-not-a-number
 keys Return
-type_text "12000"
+type_text "900"
 keys Return
 wait_no_window "$count_caption"
-expect "$caption" 1001 "12000 Octets"
-keys Tab
+expect "$caption" 1001 "900 Octets"
+# The slowest speed, the speed list's last.
+keys Tab Tab Tab Tab Tab End
+expect "$caption" 1009 "4800 bps"
+keys shift+Tab shift+Tab shift+Tab shift+Tab
 type_text "$(windows_path "$work/received-1.7.bin")"
 keys Tab Tab Tab
-start_sender 1.7 "$work/sent-1.7.bin"
+show_waiting "Attente de l'envoi de donnees... (Version 1.7)" 11-waiting-1.7
+start_sender 1.7 "$work/sent-1.7.bin" --speed 4800
 keys space
+wait_text "$caption" 1003 "Reception des donnees..."
+shot 12-receiving-1.7
 finish_sender
 wait_text "$caption" 1003 "Termine"
 same_file "$work/sent-1.7.bin" "$work/received-1.7.bin"
-expect "$caption" 1001 "12000 Octets"
+expect "$caption" 1001 "900 Octets"
+expect "$caption" 1009 "4800 bps"
 
 echo "Release 1.6, at its fixed speed"
 keys Tab Tab Down
@@ -251,6 +288,7 @@ expect "$caption" 1009 "38400 bps"
 expect_enabled "$caption" 1009 0
 keys Tab Tab Tab space
 wait_window "$count_caption"
+expect "$count_caption" 1000 "900"
 keys shift+Tab
 type_text "6000"
 keys Return
@@ -258,22 +296,23 @@ wait_no_window "$count_caption"
 keys Tab
 type_text "$(windows_path "$work/received-1.6.bin")"
 keys Tab Tab Tab
+show_waiting "Attente de l'envoi de donnees... (Version 1.6)" 13-waiting-1.6
 start_sender 1.6 "$work/sent-1.6.bin"
 keys space
 finish_sender
 wait_text "$caption" 1003 "Termine"
 same_file "$work/sent-1.6.bin" "$work/received-1.6.bin"
 expect_enabled "$caption" 1009 0
-shot 10-after-1.6
+shot 14-after-1.6
 
 echo "The About box from the system menu"
 keys alt+space
-shot 11-system-menu
+shot 15-system-menu
 # The entry the program adds is the menu's last.
 keys Up Return
 wait_window "A propos de Tavinel"
 grep -q " Tavinel version 1.3$" "$work/controls" || fail "the About box shows no version"
-shot 12-about
+shot 16-about
 keys Escape
 wait_no_window "A propos de Tavinel"
 
