@@ -8,6 +8,8 @@
 //
 // Lines: "focus ID", then "ID ENABLED TEXT" per control, in UTF-8. Exit
 // status 1 when no window has that caption.
+#include "WideText.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,18 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
 
 std::wstring TextOf(HWND control)
 {
