@@ -460,8 +460,11 @@ void CReceiverDlg::DrainMessages()
     }
 }
 
+// Sleeps, using no processor, until a window message comes or the line has
+// news (bytes, or the line gone).
 void CReceiverDlg::WaitForInputOrEvent()
 {
-    const HANDLE line = link.Waitable();
-    MsgWaitForMultipleObjectsEx(1, &line, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const HANDLE line = link.Handle();
+    const DWORD lines = line != INVALID_HANDLE_VALUE ? 1 : 0;
+    MsgWaitForMultipleObjectsEx(lines, &line, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
