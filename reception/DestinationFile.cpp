@@ -3,6 +3,7 @@
 #include "DescriptorIo.h"
 #include "FailureClassification.h"
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,19 +20,37 @@ std::string AbsolutePath(const std::string& path)
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
+// Non-blocking only while opening: a named pipe with no reader must fail
+// here rather than hang the window. Appending: a program that truncates the
+// file, or writes past its end, moves where the next bytes land, and the
+// check at the end shows it.
+int OpenFlags(DestinationOpening opening)
+{
+    constexpr int Writing = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    switch (opening) {
+    case DestinationOpening::New: return Writing | O_EXCL;
+    case DestinationOpening::Replacing: return Writing | O_NOFOLLOW;
+    case DestinationOpening::ThroughLink: return Writing;
+    }
+    return Writing | O_EXCL;
+}
+
+// The file `descriptor` holds, opened again for reading: through the
+// descriptor, never through the name, which may lead elsewhere by now.
+int OpenForReading(int descriptor)
+{
+    const std::string held = "/proc/self/fd/" + std::to_string(descriptor);
+    return open(held.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
-bool DestinationFile::Create(const std::string& path)
+bool DestinationFile::Open(const std::string& path, DestinationOpening opening)
 {
     Close();
     fullPath = AbsolutePath(path);
-    written = 0;
     problem = FileProblem::System;
-    // Non-blocking only while opening: a named pipe with no reader must
-    // fail here rather than hang the window. Appending: a program that
-    // truncates the file, or writes past its end, moves where the next bytes
-    // land, and the size checked at the end shows it.
-    descriptor.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
+    descriptor.Reset(open(path.c_str(), OpenFlags(opening), 0666));
     if (!descriptor.IsOpen()) {
         lastError = errno;
         return false;
@@ -39,21 +58,43 @@ bool DestinationFile::Create(const std::string& path)
     const int file = descriptor.Get();
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     struct stat info;
-    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0;
-    const bool emptied = locked && fstat(file, &info) == 0
-        && (!S_ISREG(info.st_mode) || ftruncate(file, 0) == 0);
-    if (!emptied) {
+    const bool held = flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &info) == 0;
+    // A pipe or a device keeps nothing to read back.
+    if (held && S_ISREG(info.st_mode))
+        reader.Reset(OpenForReading(file));
+    if (!held || (S_ISREG(info.st_mode) && !reader.IsOpen())) {
         lastError = errno;
         Close();
         return false;
     }
+    written = 0;
+    writtenDigest.emplace();
     return true;
+}
+
+bool DestinationFile::Empty()
+{
+    written = 0;
+    writtenDigest.emplace();
+    if (!reader.IsOpen() || ftruncate(descriptor.Get(), 0) == 0)
+        return true;
+    lastError = errno;
+    return false;
+}
+
+bool DestinationFile::Create(const std::string& path)
+{
+    if (Open(path, DestinationOpening::Replacing) && Empty())
+        return true;
+    Close();
+    return false;
 }
 
 size_t DestinationFile::Write(const unsigned char* bytes, size_t count)
 {
     const size_t done = WriteAll(descriptor.Get(), bytes, count);
     written += done;
+    writtenDigest->Add(bytes, done);
     if (done < count)
         lastError = errno;
     return done;
@@ -68,6 +109,7 @@ bool DestinationFile::Finish()
         lastError = errno;
         finished = false;
     }
+    reader.Reset();
     // A failed close has still closed the descriptor: never close it twice.
     if (calls.close(descriptor.Release()) != 0 && finished) {
         lastError = errno;
@@ -88,15 +130,35 @@ bool DestinationFile::Untouched(struct stat& held)
         problem = FileProblem::Replaced;
         return false;
     }
-    if (S_ISREG(held.st_mode) && static_cast<uint64_t>(held.st_size) != written) {
-        problem = FileProblem::Altered;
+    if (S_ISREG(held.st_mode) && !ReadsBackAsWritten()) {
+        problem = lastError == 0 ? FileProblem::Altered : FileProblem::System;
         return false;
     }
     return true;
 }
 
+// Reads from the page cache, where the bytes just written still are: a
+// second or so for a gigabyte, against hours for the line to bring it.
+bool DestinationFile::ReadsBackAsWritten()
+{
+    Sha256 readBack;
+    std::array<unsigned char, 64 * 1024> block;
+    uint64_t length = 0;
+    for (;;) {
+        const size_t got = ReadAll(reader.Get(), block.data(), block.size());
+        readBack.Add(block.data(), got);
+        length += got;
+        if (got == block.size())
+            continue;
+        // errno is 0 at the file's end.
+        lastError = errno;
+        return lastError == 0 && length == written && readBack.HexDigest() == writtenDigest->HexDigest();
+    }
+}
+
 void DestinationFile::Close()
 {
+    reader.Reset();
     descriptor.Reset();
 }
 

@@ -79,6 +79,9 @@ std::string PortReason(const ReceptionFailure& failure)
     case FailureKind::PortSettingsRefused:
         return what + " refuse les reglages de la ligne (vitesse, controle RTS).";
     case FailureKind::LineShared:
+        if (failure.holders.empty())
+            return what
+                + " : un autre programme a ouvert le port pendant la reception et a pu prendre des octets.";
         return what + " a ete ouvert par un autre programme pendant la reception : " + HolderList(failure.holders)
             + " ; fermez-le puis recommencez, le fichier peut manquer d'octets.";
     case FailureKind::LineLost: return what + " ne repond plus : la ligne a ete perdue.";

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -39,28 +41,6 @@ std::string ProcessName(pid_t pid)
     return name;
 }
 
-// Whether one of the process's descriptors leads to the file. A process
-// whose descriptors the user may not see, or that has gone, holds nothing.
-bool Holds(pid_t pid, const FileIdentity& file)
-{
-    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* descriptors = opendir(folder.c_str());
-    if (!descriptors)
-        return false;
-    bool holds = false;
-    while (const dirent* entry = readdir(descriptors)) {
-        struct stat info;
-        if (entry->d_name[0] == '.' || fstatat(dirfd(descriptors), entry->d_name, &info, 0) != 0)
-            continue;
-        if (FileIdentity::Of(info) == file) {
-            holds = true;
-            break;
-        }
-    }
-    closedir(descriptors);
-    return holds;
-}
-
 // /dev/tty, /dev/console and /dev/ptmx (major 5) are no device of their
 // own: each open of /dev/ptmx makes a new pseudo-terminal, and the others
 // lead to the opener's terminal and the console's. Their number is the same
@@ -73,6 +53,70 @@ bool IsAliasDevice(const FileIdentity& file)
     return file.device && major(file.where) == AliasDevicesMajor;
 }
 
+// Whether one of the process's descriptors is one that `wanted` takes, by
+// its number and what it leads to. A process whose descriptors the user may
+// not see, or that has gone, holds nothing.
+bool HoldsAny(pid_t pid, const std::function<bool(const char*, const struct stat&)>& wanted)
+{
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* descriptors = opendir(folder.c_str());
+    if (!descriptors)
+        return false;
+    bool holds = false;
+    while (const dirent* entry = readdir(descriptors)) {
+        struct stat info;
+        if (entry->d_name[0] == '.' || fstatat(dirfd(descriptors), entry->d_name, &info, 0) != 0)
+            continue;
+        if (wanted(entry->d_name, info)) {
+            holds = true;
+            break;
+        }
+    }
+    closedir(descriptors);
+    return holds;
+}
+
+bool Holds(pid_t pid, const FileIdentity& file)
+{
+    return HoldsAny(pid, [&](const char*, const struct stat& info) { return FileIdentity::Of(info) == file; });
+}
+
+// A pseudo-terminal's slave, majors 136 to 143: its number, which its
+// master's descriptor shows as "tty-index" in /proc.
+constexpr unsigned PtySlaveMajor = 136;
+constexpr unsigned PtySlaveMajors = 8;
+// Every master is opened through /dev/ptmx, major 5, minor 2.
+constexpr unsigned PtyMasterMinor = 2;
+
+std::optional<unsigned> PtyNumber(const FileIdentity& file)
+{
+    const unsigned deviceMajor = major(file.where);
+    if (!file.device || deviceMajor < PtySlaveMajor || deviceMajor >= PtySlaveMajor + PtySlaveMajors)
+        return std::nullopt;
+    return (deviceMajor - PtySlaveMajor) * 256 + minor(file.where);
+}
+
+bool IsMasterOf(pid_t pid, const char* descriptor, unsigned pty)
+{
+    std::ifstream facts("/proc/" + std::to_string(pid) + "/fdinfo/" + descriptor);
+    const std::string wanted = "tty-index:\t" + std::to_string(pty);
+    for (std::string line; std::getline(facts, line);)
+        if (line == wanted)
+            return true;
+    return false;
+}
+
+// A process that holds the pseudo-terminal's master as well as its slave
+// is the line's other end (socat, a terminal's test pair), keeping the
+// slave open so that the line stays up: no second reader.
+bool HoldsMaster(pid_t pid, unsigned pty)
+{
+    return HoldsAny(pid, [&](const char* descriptor, const struct stat& info) {
+        return S_ISCHR(info.st_mode) && major(info.st_rdev) == AliasDevicesMajor
+            && minor(info.st_rdev) == PtyMasterMinor && IsMasterOf(pid, descriptor, pty);
+    });
+}
+
 std::vector<FileHolder> HoldersOf(const FileIdentity& file)
 {
     std::vector<FileHolder> holders;
@@ -82,9 +126,10 @@ std::vector<FileHolder> HoldersOf(const FileIdentity& file)
     if (!processes)
         return holders;
     const pid_t self = getpid();
+    const std::optional<unsigned> pty = PtyNumber(file);
     while (const dirent* entry = readdir(processes)) {
         const pid_t pid = ProcessNumber(entry->d_name);
-        if (pid != 0 && pid != self && Holds(pid, file))
+        if (pid != 0 && pid != self && Holds(pid, file) && !(pty && HoldsMaster(pid, *pty)))
             holders.push_back({pid, ProcessName(pid)});
     }
     closedir(processes);

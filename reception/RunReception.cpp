@@ -43,8 +43,8 @@ enum class Outcome { Continue, Complete, Stopped, ReadFailed, LineShared, WriteF
 
 class Reception {
 public:
-    Reception(ReceptionHost& host, const ReceptionSettings& settings)
-        : host(host), settings(settings), framing(FramingOf(settings.variant)), link(host.Link()),
+    Reception(ReceptionHost& host, const ReceptionSettings& settings, DestinationFile& file)
+        : host(host), settings(settings), framing(FramingOf(settings.variant)), link(host.Link()), file(file),
           count(static_cast<uint32_t>(settings.byteCount))
     {
     }
@@ -61,9 +61,12 @@ public:
             FailBeforeStart(ReceptionEnding::PortNotOpened, ClassifyPortFailure(link.OpenFailure()));
             return result;
         }
-        if (!file.Create(settings.destinationPath)) {
+        const bool opened = file.IsOpen() || file.Open(settings.destinationPath, DestinationOpening::Replacing);
+        if (!opened || !file.Empty()) {
+            const int error = file.Error();
+            file.Close();
             FailBeforeStart(ReceptionEnding::FileNotCreated,
-                            ClassifyCreationFailure(settings.destinationPath, file.Error()));
+                            ClassifyCreationFailure(settings.destinationPath, error));
             return result;
         }
         intake.emplace(link, framing, count);
@@ -115,8 +118,14 @@ private:
     // never more than the watch allows, and never in a loop of its own.
     bool SharedWithAnotherReader()
     {
-        otherReaders = readerWatch.Look(link);
-        return !otherReaders.empty();
+        return Seen(readerWatch.Look(link));
+    }
+
+    bool Seen(std::optional<std::vector<FileHolder>> readers)
+    {
+        if (readers)
+            otherReaders = std::move(*readers);
+        return readers.has_value();
     }
 
     Outcome ReceiveByte(unsigned char& byte)
@@ -201,11 +210,9 @@ private:
         const uint64_t first = sequence;
         sequence += written;
         const uint64_t lastStep = written == bytes.size() ? sequence - 1 : sequence;
-        // Every byte in: nothing went to another reader, whoever came.
-        const bool allIn = sequence > count;
         for (uint64_t step = first - first % ProgressStep + ProgressStep; step <= lastStep;
              step += ProgressStep) {
-            const Outcome shown = ShowStep(step, !allIn);
+            const Outcome shown = ShowStep(step);
             if (shown != Outcome::Continue)
                 return shown;
         }
@@ -213,14 +220,14 @@ private:
     }
 
     // Stopped when the user has stopped the reception; LineShared when
-    // asked to look for other readers and one has come.
-    Outcome ShowStep(uint64_t sequence, bool lookForReaders = true)
+    // another reader has come.
+    Outcome ShowStep(uint64_t sequence)
     {
         host.ProgressStep(sequence, count);
         host.DrainMessages();
         if (!host.Running())
             return Outcome::Stopped;
-        return lookForReaders && SharedWithAnotherReader() ? Outcome::LineShared : Outcome::Continue;
+        return SharedWithAnotherReader() ? Outcome::LineShared : Outcome::Continue;
     }
 
     void End(Outcome outcome)
@@ -228,6 +235,13 @@ private:
         intake->Close();
         if (outcome == Outcome::Stopped && !KeepTakenData())
             outcome = Outcome::WriteFailed;
+        // Bytes past the count, or the wait that ends a stop or a lost line,
+        // may hide what a reader that came and went took: whatever else
+        // happened, the file may lack bytes.
+        const bool lineUsed =
+            outcome == Outcome::Complete || outcome == Outcome::Stopped || outcome == Outcome::ReadFailed;
+        if (lineUsed && Seen(readerWatch.LookAtEnd(link)))
+            outcome = Outcome::LineShared;
         if (outcome == Outcome::Complete && !file.Finish())
             outcome = Outcome::FileCheckFailed;
         // A partial file is worth keeping only if it is still there, whole.
@@ -300,7 +314,7 @@ private:
     const ReceptionSettings& settings;
     const ReleaseFraming& framing;
     CSerialLink& link;
-    DestinationFile file;
+    DestinationFile& file;
     std::optional<LineIntake> intake;
     bool hostTakes = false;
     SecondReaderWatch readerWatch;
@@ -313,5 +327,12 @@ private:
 
 ReceptionResult RunReception(ReceptionHost& host, const ReceptionSettings& settings)
 {
-    return Reception(host, settings).Run();
+    DestinationFile destination;
+    return RunReception(host, settings, destination);
+}
+
+ReceptionResult RunReception(ReceptionHost& host, const ReceptionSettings& settings,
+                             DestinationFile& destination)
+{
+    return Reception(host, settings, destination).Run();
 }

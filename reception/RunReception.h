@@ -2,6 +2,7 @@
 
 #include "ReceptionResult.h"
 
+class DestinationFile;
 class ReceptionHost;
 struct ReceptionSettings;
 
@@ -11,3 +12,10 @@ struct ReceptionSettings;
 // Always ends through the host's ResetControls (which closes the port), and
 // returns how it ended.
 ReceptionResult RunReception(ReceptionHost& host, const ReceptionSettings& settings);
+
+// The same into a destination the caller opened from its path beforehand
+// and holds, or opens from it if not open yet. It is emptied once the port
+// is open; when the port does not open, it is left open and as it was, for
+// another try.
+ReceptionResult RunReception(ReceptionHost& host, const ReceptionSettings& settings,
+                             DestinationFile& destination);

@@ -27,11 +27,11 @@ SecondReaderWatch::SecondReaderWatch(std::chrono::milliseconds interval)
 {
 }
 
-std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
+std::optional<std::vector<FileHolder>> SecondReaderWatch::Look(CSerialLink& link)
 {
     const Clock::time_point now = Clock::now();
     if (now < nextLook)
-        return {};
+        return std::nullopt;
     nextLook = now + interval;
     const std::optional<bool> opened = link.OpenedAgain();
     if (!nextWalk)
@@ -39,15 +39,28 @@ std::vector<FileHolder> SecondReaderWatch::Look(CSerialLink& link)
         nextWalk = now + (opened ? Clock::duration(WatchedWalkInterval)
                                  : Spacing(link.HoldersLookTime(), interval) - interval);
     if (!opened.value_or(false) && now < *nextWalk)
-        return {};
-    return Walk(link.Descriptor(), opened.has_value(), now);
+        return std::nullopt;
+    return Walk(link, opened, now);
 }
 
-std::vector<FileHolder> SecondReaderWatch::Walk(int descriptor, bool watched, Clock::time_point now)
+std::optional<std::vector<FileHolder>> SecondReaderWatch::LookAtEnd(CSerialLink& link)
+{
+    const std::optional<bool> opened = link.OpenedAgain();
+    if (opened == false)
+        return std::nullopt;
+    return Walk(link, opened, Clock::now());
+}
+
+std::optional<std::vector<FileHolder>> SecondReaderWatch::Walk(CSerialLink& link, std::optional<bool> opened,
+                                                               Clock::time_point now)
 {
     const std::chrono::nanoseconds before = ThreadProcessorTime();
-    std::vector<FileHolder> holders = OtherHolders(descriptor);
-    nextWalk = now + (watched ? Clock::duration(WatchedWalkInterval)
-                              : Spacing(ThreadProcessorTime() - before, interval));
+    std::vector<FileHolder> holders = OtherHolders(link.Descriptor());
+    nextWalk = now + (opened ? Clock::duration(WatchedWalkInterval)
+                             : Spacing(ThreadProcessorTime() - before, interval));
+    // An open seen is a reader even when it has gone by now: it may have
+    // taken bytes.
+    if (holders.empty() && !opened.value_or(false))
+        return std::nullopt;
     return holders;
 }

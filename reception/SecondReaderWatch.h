@@ -25,15 +25,21 @@ class SecondReaderWatch {
 public:
     explicit SecondReaderWatch(std::chrono::milliseconds interval = std::chrono::seconds(1));
 
-    // The other holders of the port, when a look is due (the first one an
-    // interval after the watch began) and a walk is called for; empty
-    // otherwise.
-    std::vector<FileHolder> Look(CSerialLink& link);
+    // Another reader, when a look is due (the first one an interval after
+    // the watch began) and finds one: the other holders of the port, or none
+    // when the port's node was opened and its opener has gone since. Empty
+    // when no other reader was seen.
+    std::optional<std::vector<FileHolder>> Look(CSerialLink& link);
+    // The same as the reception ends, due or not, so that no open of the
+    // node goes uncounted; /proc is walked only if one came, or if the node
+    // cannot be watched.
+    std::optional<std::vector<FileHolder>> LookAtEnd(CSerialLink& link);
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::vector<FileHolder> Walk(int descriptor, bool watched, Clock::time_point now);
+    std::optional<std::vector<FileHolder>> Walk(CSerialLink& link, std::optional<bool> opened,
+                                                Clock::time_point now);
 
     std::chrono::milliseconds interval;
     Clock::time_point nextLook;

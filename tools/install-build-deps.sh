@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    # the tools' SHA-256
+    # the SHA-256 that checks the received file and that the tools print
     libssl-dev
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc

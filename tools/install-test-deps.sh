@@ -15,6 +15,8 @@ packages=(
     desktop-file-utils appstream
     # the package test: Debian's own verdict on the .deb, its pages rendered
     lintian man-db
+    # a pseudo-terminal pair made as most users make one, for the tools' tests
+    socat
     # the ending notice's test: a session bus and its monitor, a notification
     # server drawing on a virtual display under a window manager, xprop
     dbus-daemon dbus-bin dunst xvfb openbox x11-utils

@@ -21,7 +21,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-enum class Tamper { Delete, Replace, Truncate, Append };
+enum class Tamper { Delete, Replace, Truncate, Refill, OverwriteInPlace, Append };
 
 struct TamperCase {
     const char* name;
@@ -40,8 +40,21 @@ const TamperCase Tampering[] = {
     // Bytes written after a truncation land at its new end, so the file
     // ends up short of the data instead of holding zeros where data was.
     {"Truncated", Tamper::Truncate, FailureKind::DestinationAltered, Changed},
+    // Emptied and filled again to the size it had: the length is right in
+    // the end, the bytes are not.
+    {"RefilledToTheSameSize", Tamper::Refill, FailureKind::DestinationAltered, Changed},
+    {"OverwrittenInPlace", Tamper::OverwriteInPlace, FailureKind::DestinationAltered, Changed},
     {"WrittenInto", Tamper::Append, FailureKind::DestinationAltered, Changed},
 };
+
+// Writes `bytes` through a descriptor of another program's, opened with `flags`.
+void WriteAsAnotherProgram(const std::string& path, int flags, const Bytes& bytes, off_t offset = 0)
+{
+    const int other = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(pwrite(other, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    close(other);
+}
 
 void Apply(Tamper tamper, const std::string& path)
 {
@@ -56,13 +69,15 @@ void Apply(Tamper tamper, const std::string& path)
     case Tamper::Truncate:
         ASSERT_EQ(truncate(path.c_str(), 1000), 0);
         break;
-    case Tamper::Append: {
-        const int other = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(write(other, "0123456789", 10), 10);
-        close(other);
+    case Tamper::Refill:
+        WriteAsAnotherProgram(path, O_TRUNC, Bytes(2048, 0));
         break;
-    }
+    case Tamper::OverwriteInPlace:
+        WriteAsAnotherProgram(path, 0, Bytes(8, 0), 100);
+        break;
+    case Tamper::Append:
+        WriteAsAnotherProgram(path, O_APPEND, {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+        break;
     }
 }
 

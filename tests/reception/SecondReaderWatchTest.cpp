@@ -8,20 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 struct ReaderCase {
     const char* name;
     // Looks taken before the reader opens the port.
     int looksBefore;
+    // Whether the reader has closed the port again by the next look.
+    bool gone;
 };
 
 TEST(SecondReaderWatch, FindsAReaderAtTheFirstLookAfterItOpenedThePort)
 {
     const ReaderCase cases[] = {
-        {"before the first look", 0},
-        {"after the first look", 1},
-        {"after several looks", 3},
+        {"before the first look", 0, false},
+        {"after the first look", 1, false},
+        {"after several looks", 3, false},
+        {"come and gone before the look", 1, true},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,16 +36,46 @@ TEST(SecondReaderWatch, FindsAReaderAtTheFirstLookAfterItOpenedThePort)
         ASSERT_TRUE(link.Open(line.SlavePath(), 115200, "FXI"));
         SecondReaderWatch watch(std::chrono::milliseconds(0));
         for (int look = 0; look < c.looksBefore; ++look)
-            EXPECT_TRUE(watch.Look(link).empty());
+            EXPECT_FALSE(watch.Look(link));
+        std::optional<HoldingProcess> reader;
         // Root's programs slip past the port's exclusivity, as this one does.
-        const HoldingProcess reader(line.SlavePath(), "cat");
-        if (!reader.Holding())
+        reader.emplace(line.SlavePath(), "cat");
+        if (!reader->Holding())
             GTEST_SKIP() << "needs root, whose programs may open a port held exclusively";
-        const std::vector<FileHolder> found = watch.Look(link);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found.front().pid, reader.Pid());
-        EXPECT_EQ(found.front().name, "cat");
+        const pid_t pid = reader->Pid();
+        if (c.gone)
+            reader.reset();
+        const std::optional<std::vector<FileHolder>> found = watch.Look(link);
+        ASSERT_TRUE(found);
+        if (c.gone) {
+            // Nobody to name, but the open counts: it may have taken bytes.
+            EXPECT_TRUE(found->empty());
+            continue;
+        }
+        ASSERT_EQ(found->size(), 1u);
+        EXPECT_EQ(found->front().pid, pid);
+        EXPECT_EQ(found->front().name, "cat");
     }
+}
+
+// The look as the reception ends comes whether due or not, and finds an open
+// the last look missed; without one it finds nothing.
+TEST(SecondReaderWatch, TheLookAtTheEndMissesNoOpen)
+{
+    PtyPair line;
+    CSerialLink link;
+    ASSERT_TRUE(link.Open(line.SlavePath(), 115200, "FXI"));
+    SecondReaderWatch watch(std::chrono::hours(1));
+    EXPECT_FALSE(watch.LookAtEnd(link));
+    std::optional<HoldingProcess> reader;
+    reader.emplace(line.SlavePath(), "cat");
+    if (!reader->Holding())
+        GTEST_SKIP() << "needs root, whose programs may open a port held exclusively";
+    reader.reset();
+    EXPECT_FALSE(watch.Look(link));
+    const std::optional<std::vector<FileHolder>> found = watch.LookAtEnd(link);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty());
 }
 
 } // namespace

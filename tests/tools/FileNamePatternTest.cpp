@@ -1,5 +1,6 @@
 #include "FileNamePattern.h"
 
+#include "DestinationFile.h"
 #include "PtyPair.h"
 #include "TempFolder.h"
 #include "TestBytes.h"
@@ -79,11 +80,13 @@ TEST(FileNamePatternTest, ReservesOnlyFreeNamesAndGivesBackOnlyItsOwnEmptyFile)
     WriteWholeFile(folder.Path("recu-3.bin"), {});
 
     uint64_t number = 1;
-    const std::optional<ReservedFile> second = ReserveNextFile(pattern, number, 0);
+    DestinationFile secondHeld;
+    DestinationFile fourthHeld;
+    const std::optional<ReservedFile> second = ReserveNextFile(pattern, number, 0, secondHeld);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->path, folder.Path("recu-2.bin"));
     EXPECT_EQ(number, 3u);
-    const std::optional<ReservedFile> fourth = ReserveNextFile(pattern, number, 0);
+    const std::optional<ReservedFile> fourth = ReserveNextFile(pattern, number, 0, fourthHeld);
     ASSERT_TRUE(fourth);
     EXPECT_EQ(fourth->path, folder.Path("recu-4.bin"));
     EXPECT_EQ(ReadWholeFile(folder.Path("recu-1.bin")), (std::vector<unsigned char>{'o', 'l', 'd'}));
@@ -103,7 +106,8 @@ TEST(FileNamePatternTest, ReservesOnlyFreeNamesAndGivesBackOnlyItsOwnEmptyFile)
     EXPECT_TRUE(std::filesystem::exists(fourth->path));
 
     uint64_t unused = 1;
-    EXPECT_FALSE(ReserveNextFile(folder.Path("missing/recu-{n}"), unused, 0));
+    DestinationFile unusedHeld;
+    EXPECT_FALSE(ReserveNextFile(folder.Path("missing/recu-{n}"), unused, 0, unusedHeld));
     EXPECT_EQ(errno, ENOENT);
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -165,10 +166,11 @@ TEST_F(ReceiveCommandTest, EachStopSignalKeepsWhatArrived)
     }
 }
 
-// A partial file that another program deleted, replaced or truncated before
-// the stop is no file to trust: the summary still counts the bytes written,
-// a warning says what happened, and the exit status is its own.
-TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
+// A file that another program deleted, replaced, truncated or overwrote in
+// place during the reception is no file to trust, whether the reception then
+// stops or every byte arrives: the summary still counts the bytes written, a
+// warning says what happened, and the exit status is its own.
+TEST_F(ReceiveCommandTest, AFileTamperedWithDuringTheReceptionSaysSo)
 {
     const struct {
         const char* name;
@@ -183,21 +185,37 @@ TEST_F(ReceiveCommandTest, AStopAfterTheFileWasTamperedWithSaysSo)
          },
          "was deleted or replaced"},
         {"truncated", [](const std::string& path) { fs::resize_file(path, 10); }, "was changed by another program"},
+        {"overwritten in place",
+         [](const std::string& path) {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(100);
+             file.write("\0\0\0\0\0\0\0\0", 8);
+         },
+         "was changed by another program"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PtyPair line;
-        const std::string destination = folder.Path(std::string("tampered-") + c.name);
-        const std::vector<unsigned char> data = PatternBytes(2048);
-        std::optional<ToolProcess> receiver;
-        ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, data));
-        c.tamper(destination);
+        for (const bool stopped : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stopped ? ", then stopped" : ", then complete"));
+            PtyPair line;
+            const std::string destination =
+                folder.Path(std::string("tampered-") + c.name + (stopped ? "-stopped" : "-complete"));
+            const std::vector<unsigned char> data = PatternBytes(4096);
+            std::optional<ToolProcess> receiver;
+            ASSERT_NO_FATAL_FAILURE(StartHalfWay(receiver, line, destination, Prefix(data, 2048)));
+            c.tamper(destination);
 
-        receiver->Signal(SIGTERM);
-        EXPECT_EQ(receiver->Wait(), 5);
-        EXPECT_TRUE(Contains(receiver->Errors(), c.warning)) << receiver->Errors();
-        EXPECT_TRUE(Contains(receiver->Output(), "2048 of 4096 bytes in ")) << receiver->Output();
-        EXPECT_TRUE(Contains(receiver->Output(), "SHA-256 of the data: " + DigestOf(data))) << receiver->Output();
+            if (stopped)
+                receiver->Signal(SIGTERM);
+            else
+                ASSERT_TRUE(line.Send(std::vector<unsigned char>(data.begin() + 2048, data.end())));
+            EXPECT_EQ(receiver->Wait(), 5);
+            EXPECT_TRUE(Contains(receiver->Errors(), c.warning)) << receiver->Errors();
+            const std::vector<unsigned char> written = stopped ? Prefix(data, 2048) : data;
+            EXPECT_TRUE(Contains(receiver->Output(), std::to_string(written.size()) + " of 4096 bytes in "))
+                << receiver->Output();
+            EXPECT_TRUE(Contains(receiver->Output(), "INCOMPLETE.\nSHA-256 of the data: " + DigestOf(written)))
+                << receiver->Output();
+        }
     }
 }
 
@@ -279,21 +297,39 @@ TEST_F(ReceiveCommandTest, RepeatReceivesFileAfterFileWithoutOverwriting)
     EXPECT_TRUE(Contains(receiver.Errors(), "stopped by SIGTERM")) << receiver.Errors();
 }
 
-// With --repeat a busy port is waited for, said once, and the wait's time-out
-// still counts through the tries; the names taken for each try are given back.
-TEST_F(ReceiveCommandTest, RepeatWaitsForABusyPortUntilTheWaitTimeout)
+// A busy port is waited for, said once, and the wait's time-out still counts
+// through the tries; the names taken for each try are given back, and the
+// last word is the refusal, not a sender that never came. --json gives the
+// ending its line all the same.
+TEST_F(ReceiveCommandTest, WaitsForABusyPortUntilTheWaitTimeoutAndSaysWhy)
 {
-    PtyPair line;
-    const ToolResult waited = RunTool(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(),
-                                                        "--wait-timeout", "2", "--repeat",
-                                                        folder.Path("busy-{n}.bin")});
-    EXPECT_EQ(waited.exitCode, 4);
-    EXPECT_TRUE(Contains(waited.errors, "is in use by another program")) << waited.errors;
-    const size_t said = waited.errors.find("Trying again every second.");
-    ASSERT_NE(said, std::string::npos) << waited.errors;
-    EXPECT_EQ(waited.errors.find("Trying again every second.", said + 1), std::string::npos) << waited.errors;
-    EXPECT_TRUE(Contains(waited.errors, "no sender started within 2 s")) << waited.errors;
-    EXPECT_FALSE(fs::exists(folder.Path("busy-1.bin")));
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeat" : "one file");
+        PtyPair line;
+        line.ReleaseReceiverSide();
+        HoldingProcess terminal(line.SlavePath(), "picocom");
+        ASSERT_TRUE(terminal.Holding());
+        std::vector<std::string> arguments{"--release", "1.8", "--port", line.SlavePath(), "--wait-timeout", "2",
+                                           "--json"};
+        if (repeat)
+            arguments.insert(arguments.end(), {"--repeat", folder.Path("busy-{n}.bin")});
+        else
+            arguments.push_back(folder.Path("busy"));
+        const ToolResult waited = RunTool(ReceiverProgram, arguments);
+
+        EXPECT_EQ(waited.exitCode, 4);
+        const std::string refusal =
+            "is in use by another program: picocom (pid " + std::to_string(terminal.Pid()) + ").";
+        const std::string waiting = refusal + " Trying again every second.";
+        const size_t said = waited.errors.find(waiting);
+        ASSERT_NE(said, std::string::npos) << waited.errors;
+        EXPECT_EQ(waited.errors.find("Trying again", said + waiting.size()), std::string::npos) << waited.errors;
+        EXPECT_TRUE(Contains(waited.errors, refusal + " Still so after 2 s (--wait-timeout).\n")) << waited.errors;
+        EXPECT_FALSE(Contains(waited.errors, "no sender started")) << waited.errors;
+        EXPECT_TRUE(Contains(waited.output, "\"ending\": \"wait-timeout\", \"reason\": ")) << waited.output;
+        EXPECT_TRUE(Contains(waited.output, refusal + " Still so after 2 s (--wait-timeout).\"")) << waited.output;
+        EXPECT_FALSE(fs::exists(folder.Path(repeat ? "busy-1.bin" : "busy")));
+    }
 }
 
 // A line that goes away mid-file: an error for one file; with --repeat the
@@ -366,6 +402,59 @@ TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
     EXPECT_GE(kept.size(), 2048u);
     EXPECT_LT(kept.size(), data.size());
     EXPECT_EQ(kept, Prefix(data, kept.size()));
+}
+
+// FILE is taken before the port is waited for and never opened again by
+// name: a link put in its place meanwhile leads the bytes nowhere, and the
+// file they went to is said to be gone.
+TEST_F(ReceiveCommandTest, ALinkSwappedInDuringTheWaitIsNeverFollowed)
+{
+    const std::string destination = folder.Path("out.bin");
+    const std::string victim = folder.Path("victim");
+    const std::vector<unsigned char> before = PatternBytes(5000, 7);
+    WriteWholeFile(victim, before);
+    const std::string port = folder.Path("port");
+    ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", port, "--wait-timeout", "30", destination},
+                         {});
+    ASSERT_FALSE(receiver.WaitForErrorLine("Trying again every second.").empty()) << receiver.Errors();
+    fs::remove(destination);
+    fs::create_symlink(victim, destination);
+    PtyPair line;
+    line.ReleaseReceiverSide();
+    fs::create_symlink(line.SlavePath(), port);
+    ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
+    const std::vector<unsigned char> data = PatternBytes(1024);
+    ASSERT_TRUE(line.Send(Framed18(1024, data)));
+
+    EXPECT_EQ(receiver.Wait(), 5);
+    EXPECT_TRUE(
+        Contains(receiver.Errors(), "The file " + destination + " was deleted or replaced during the reception."))
+        << receiver.Errors();
+    EXPECT_EQ(ReadWholeFile(victim), before);
+    EXPECT_TRUE(fs::is_symlink(destination));
+}
+
+// A virtual pair made as most users make one: socat holds each end's slave
+// as well as its master, and is the line's other end, no second reader.
+TEST_F(ReceiveCommandTest, ASocatPairIsReceivedThroughExactly)
+{
+    const std::string receiverEnd = folder.Path("receiver-end");
+    const std::string senderEnd = folder.Path("sender-end");
+    ToolProcess pair("/usr/bin/socat", {"-d", "-d", "pty,raw,echo=0,link=" + receiverEnd,
+                                        "pty,raw,echo=0,link=" + senderEnd}, {});
+    ASSERT_FALSE(pair.WaitForErrorLine("starting data transfer loop").empty()) << pair.Errors();
+    const std::vector<unsigned char> data = PatternBytes(20000, 3);
+    const std::string source = folder.Path("source");
+    const std::string destination = folder.Path("received");
+    WriteWholeFile(source, data);
+
+    ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", receiverEnd, destination}, {});
+    ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
+    const ToolResult sender = RunTool(SenderProgram, {"--release", "1.8", "--port", senderEnd, source});
+
+    EXPECT_EQ(sender.exitCode, 0) << sender.errors;
+    EXPECT_EQ(receiver.Wait(), 0) << receiver.Errors();
+    EXPECT_EQ(ReadWholeFile(destination), data);
 }
 
 // A destination that cannot take the bytes ends the run, also with --repeat

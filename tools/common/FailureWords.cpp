@@ -72,6 +72,9 @@ std::string PortReason(const ReceptionFailure& failure)
                        "(tavinel-port unmap %2)."),
                     {what, failure.route.comName});
     case FailureKind::LineShared:
+        if (failure.holders.empty())
+            return Fill(Tr("%1: another program opened the port during the reception and may have taken bytes."),
+                        {what});
         return Fill(Tr("%1 was opened by another program during the reception: %2; close it and start again, "
                        "the file may lack bytes."),
                     {what, HolderList(failure.holders)});

@@ -69,6 +69,12 @@ JsonLine& JsonLine::Text(const std::string& name, const std::string& value)
     return *this;
 }
 
+JsonLine& JsonLine::TextOrNull(const std::string& name, const std::optional<std::string>& value)
+{
+    Field(name, value ? Quoted(*value) : "null");
+    return *this;
+}
+
 JsonLine& JsonLine::Number(const std::string& name, uint64_t value)
 {
     Field(name, std::to_string(value));

@@ -10,6 +10,8 @@
 class JsonLine {
 public:
     JsonLine& Text(const std::string& name, const std::string& value);
+    // null when there is no text.
+    JsonLine& TextOrNull(const std::string& name, const std::optional<std::string>& value);
     JsonLine& Number(const std::string& name, uint64_t value);
     // null when there is no number.
     JsonLine& Number(const std::string& name, std::optional<int64_t> value);

@@ -14,8 +14,8 @@ enum class ExitStatus : int {
     Stopped = 3,
     // No sender came, or the line fell silent, in the time given (tavinel-receive).
     TimedOut = 4,
-    // A partial file was deleted, replaced or changed by another program
-    // while it was received (tavinel-receive).
+    // Another program deleted, replaced or changed a file while it was
+    // received (tavinel-receive).
     FileDamaged = 5,
     // The data arrived whole, but not with the SHA-256 asked for (tavinel-receive).
     DigestMismatch = 6,

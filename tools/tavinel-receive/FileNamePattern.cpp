@@ -1,8 +1,9 @@
 #include "FileNamePattern.h"
 
+#include "DestinationFile.h"
+
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,29 +70,30 @@ std::string ExpandFileNamePattern(const std::string& pattern, uint64_t number, s
     return name;
 }
 
-std::optional<ReservedFile> ReserveFile(const std::string& path)
+std::optional<ReservedFile> ReserveFile(const std::string& path, DestinationFile& file)
 {
-    // O_EXCL: a file that appears between a look and a create is never
+    // Made new: a file that appears between a look and a create is never
     // overwritten, and a link, even one that leads nowhere, is never followed.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    if (!file.Open(path, DestinationOpening::New)) {
+        errno = file.Error();
         return std::nullopt;
+    }
     struct stat info{};
-    fstat(descriptor, &info);
-    close(descriptor);
+    fstat(file.Descriptor(), &info);
     return ReservedFile{path, info.st_dev, info.st_ino};
 }
 
-std::optional<ReservedFile> ReserveNextFile(const std::string& pattern, uint64_t& number,
-                                            std::time_t when)
+std::optional<ReservedFile> ReserveNextFile(const std::string& pattern, uint64_t& number, std::time_t when,
+                                            DestinationFile& file)
 {
     for (;; ++number) {
-        const std::optional<ReservedFile> file = ReserveFile(ExpandFileNamePattern(pattern, number, when));
-        if (!file && errno == EEXIST)
+        const std::optional<ReservedFile> reserved =
+            ReserveFile(ExpandFileNamePattern(pattern, number, when), file);
+        if (!reserved && errno == EEXIST)
             continue;
-        if (file)
+        if (reserved)
             ++number;
-        return file;
+        return reserved;
     }
 }
 

@@ -111,9 +111,9 @@ std::string Usage()
         "\n"
         "Exit status: 0 when every file arrived whole, 1 on a failure, 2 on a usage\n"
         "error, 3 when stopped by a signal (the normal end of --repeat), 4 when a\n"
-        "time-out ended the reception, 5 when a file that did not arrive whole was\n"
-        "then deleted, replaced or changed by another program, 6 when the data's\n"
-        "SHA-256 is not the one --expect-sha256 gave.\n"),
+        "time-out ended the reception, 5 when another program deleted, replaced or\n"
+        "changed a file while it was received, 6 when the data's SHA-256 is not the\n"
+        "one --expect-sha256 gave.\n"),
         {SpeedList()});
 }
 
@@ -221,6 +221,11 @@ std::string StoppedBy(int signal)
 std::string NoSender(int64_t seconds)
 {
     return Fill(Tr("no sender started within %1 s (--wait-timeout)"), {std::to_string(seconds)});
+}
+
+std::string PortStillRefused(const std::string& reason, int64_t seconds)
+{
+    return Fill(Tr("%1 Still so after %2 s (--wait-timeout)."), {reason, std::to_string(seconds)});
 }
 
 std::string LineSilent(int64_t seconds)

@@ -37,6 +37,8 @@ std::string NoFolder(const std::string& folder, int error);
 std::string WaitingForPort(const std::string& reason);
 std::string StoppedBy(int signal);
 std::string NoSender(int64_t seconds);
+// The wait's time-out came while the port could not be opened for `reason`.
+std::string PortStillRefused(const std::string& reason, int64_t seconds);
 std::string LineSilent(int64_t seconds);
 std::string LineLost();
 std::string NoName(const std::string& path, int error);

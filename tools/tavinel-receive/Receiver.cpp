@@ -1,6 +1,7 @@
 #include "Receiver.h"
 
 #include "CommandLineHost.h"
+#include "DestinationFile.h"
 #include "FailureClassification.h"
 #include "FailureWords.h"
 #include "FileNamePattern.h"
@@ -28,7 +29,7 @@ using Clock = CommandLineHost::Clock;
 // How often an absent or busy port is tried again.
 constexpr std::chrono::milliseconds PortRetryInterval{1000};
 
-enum class Ending { Complete, Stopped, WaitTimedOut, Stalled, LineLost, WriteFailed, PortFailed,
+enum class Ending { Complete, Stopped, WaitTimedOut, Stalled, LineLost, WriteFailed, FileChanged, PortFailed,
                     FileNotCreated };
 
 struct FileResult {
@@ -48,6 +49,12 @@ Ending StopEnding(CommandLineHost::StopReason reason)
     case CommandLineHost::StopReason::Signal: break;
     }
     return Ending::Stopped;
+}
+
+// Another program acted on the file, as opposed to its storage failing.
+bool FoundChanged(FailureKind kind)
+{
+    return kind == FailureKind::DestinationReplaced || kind == FailureKind::DestinationAltered;
 }
 
 FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& host)
@@ -75,7 +82,7 @@ FileResult EndingOf(const ReceptionResult& reception, const CommandLineHost& hos
         break;
     case ReceptionEnding::WriteFailed:
     case ReceptionEnding::FileCheckFailed:
-        result.ending = Ending::WriteFailed;
+        result.ending = FoundChanged(reception.failure->kind) ? Ending::FileChanged : Ending::WriteFailed;
         result.reason = ToolFileErrorMessage(*reception.failure);
         break;
     }
@@ -92,6 +99,7 @@ const char* EndingName(Ending ending)
     case Ending::Stalled: return "stall-timeout";
     case Ending::LineLost: return "line-lost";
     case Ending::WriteFailed: return "write-failed";
+    case Ending::FileChanged: return "file-changed";
     case Ending::PortFailed: return "port-failed";
     case Ending::FileNotCreated: return "file-not-created";
     }
@@ -105,6 +113,7 @@ ExitStatus ExitCodeOf(Ending ending, bool digestMatches)
     case Ending::Stopped: return ExitStatus::Stopped;
     case Ending::WaitTimedOut:
     case Ending::Stalled: return ExitStatus::TimedOut;
+    case Ending::FileChanged: return ExitStatus::FileDamaged;
     default: return ExitStatus::Failure;
     }
 }
@@ -118,30 +127,34 @@ public:
     }
 
     // FILE is made only where no file is, unless --overwrite, and taken away
-    // again if no byte came; with --wait-timeout an absent or busy port is
+    // again if no byte came; either way it is opened once, before the port,
+    // and held to the end. With --wait-timeout an absent or busy port is
     // waited for as --repeat waits for it.
     ExitStatus ReceiveOne()
     {
         const std::string& path = options.settings.destinationPath;
+        DestinationFile destination;
         std::optional<ReservedFile> reserved;
         if (!options.overwrite) {
-            reserved = ReserveFile(path);
-            if (!reserved) {
-                Fail(errno == EEXIST ? ReceiveText::FileExists(path) : ReceiveText::NoName(path, errno));
-                return ExitStatus::Failure;
-            }
+            reserved = ReserveFile(path, destination);
+            if (!reserved)
+                return EndUnreceived(path, NotCreated(errno == EEXIST ? ReceiveText::FileExists(path)
+                                                                      : ReceiveText::NoName(path, errno)));
+        } else if (!destination.Open(path, DestinationOpening::ThroughLink)) {
+            return EndUnreceived(
+                path, NotCreated(ToolFailureReason(ClassifyCreationFailure(path, destination.Error()))));
         }
         const std::optional<Clock::time_point> deadline = WaitDeadline();
-        FileResult result = ReceiveFile(path, deadline);
+        FileResult result = ReceiveFile(path, deadline, destination);
         while (options.waitTimeout && result.ending == Ending::PortFailed
                && PortMayComeBack(result.reception.failure->kind)) {
             SayWaitingOnce(result.reason);
-            if (const std::optional<ExitStatus> ended = Pause(deadline)) {
+            if (const std::optional<FileResult> ended = Pause(deadline, result.reason)) {
                 if (reserved)
                     GiveBackUnusedFile(*reserved);
-                return *ended;
+                return EndUnreceived(path, *ended);
             }
-            result = ReceiveFile(path, deadline);
+            result = ReceiveFile(path, deadline, destination);
         }
         const bool nothingKept = reserved && result.ending != Ending::Complete && !result.reception.anythingReceived;
         Report(path, result, !nothingKept);
@@ -154,25 +167,24 @@ public:
 
     ExitStatus ReceiveMany()
     {
-        if (!FolderWritable())
-            return ExitStatus::Failure;
+        if (const std::string refusal = FolderRefusal(); !refusal.empty())
+            return EndUnreceived(std::nullopt, NotCreated(refusal));
         uint64_t number = 1;
         // Each file's wait for its sender starts when the one before ended,
         // and goes on through every try of an absent or busy port.
         std::optional<Clock::time_point> deadline = WaitDeadline();
         for (;;) {
-            if (const std::optional<ExitStatus> ended = WaitForPort(deadline))
-                return *ended;
+            if (const std::optional<FileResult> ended = WaitForPort(deadline))
+                return EndUnreceived(std::nullopt, *ended);
             const uint64_t tried = number;
+            DestinationFile destination;
             const std::optional<ReservedFile> file = ReserveNextFile(options.repeatPattern, number,
-                                                                     std::time(nullptr));
+                                                                     std::time(nullptr), destination);
             if (!file) {
-                Fail(ReceiveText::NoName(ExpandFileNamePattern(options.repeatPattern, number,
-                                                               std::time(nullptr)),
-                                         errno));
-                return ExitStatus::Failure;
+                const std::string name = ExpandFileNamePattern(options.repeatPattern, number, std::time(nullptr));
+                return EndUnreceived(name, NotCreated(ReceiveText::NoName(name, errno)));
             }
-            const FileResult result = ReceiveFile(file->path, deadline);
+            const FileResult result = ReceiveFile(file->path, deadline, destination);
             if (result.ending == Ending::PortFailed) {
                 GiveBackUnusedFile(*file);
                 number = tried;
@@ -181,8 +193,8 @@ public:
                     return ExitStatus::Failure;
                 }
                 SayWaitingOnce(result.reason);
-                if (const std::optional<ExitStatus> ended = Pause(deadline))
-                    return *ended;
+                if (const std::optional<FileResult> ended = Pause(deadline, result.reason))
+                    return EndUnreceived(std::nullopt, *ended);
                 continue;
             }
             waitingSaid = false;
@@ -204,12 +216,13 @@ private:
         return Clock::now() + *options.waitTimeout;
     }
 
-    FileResult ReceiveFile(const std::string& path, std::optional<Clock::time_point> deadline)
+    FileResult ReceiveFile(const std::string& path, std::optional<Clock::time_point> deadline,
+                           DestinationFile& destination)
     {
         ReceptionSettings settings = options.settings;
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
-        const ReceptionResult reception = RunReception(host, settings);
+        const ReceptionResult reception = RunReception(host, settings, destination);
         lastHost = HostFacts{host.Seconds(), host.DataSha256()};
         return EndingOf(reception, host);
     }
@@ -217,40 +230,57 @@ private:
     // Says how the file ended and what it holds.
     void Report(const std::string& path, const FileResult& result, bool keepEmpty)
     {
-        switch (result.ending) {
-        case Ending::Complete:
-            break;
-        case Ending::Stopped:
-            Fail(ReceiveText::StoppedBy(result.signal));
-            break;
-        case Ending::WaitTimedOut:
-            Fail(ReceiveText::NoSender(options.waitTimeout->count()));
-            break;
-        case Ending::Stalled:
-            Fail(ReceiveText::LineSilent(options.stallTimeout->count()));
-            break;
-        case Ending::LineLost:
-            Fail(result.reason.empty() ? ReceiveText::LineLost() : result.reason);
-            break;
-        case Ending::WriteFailed:
-            Fail(result.reason);
-            break;
-        case Ending::FileNotCreated:
-            Fail(result.reason);
-            break;
-        case Ending::PortFailed:
+        if (result.ending == Ending::PortFailed)
             display.Line(ReceiveText::PortError());
-            Fail(result.reason);
-            break;
-        }
+        const std::string reason = ReasonOf(result);
+        if (!reason.empty())
+            Fail(reason);
         if (!DigestMatches(result))
             Fail(ReceiveText::DigestMismatch(options.expectedSha256, lastHost.digest));
         if (options.json)
-            out << JsonSummary(path, result) << std::endl;
+            out << JsonSummary(path, result, reason) << std::endl;
         else if (result.ending != Ending::FileNotCreated && result.ending != Ending::PortFailed)
             Summarise(path, result, keepEmpty);
         if (result.reception.fileCheck)
             Fail(ToolFileErrorMessage(*result.reception.fileCheck));
+    }
+
+    // Ends a run before a reception had a file (`path`, when one was named):
+    // says why, and gives --json its line all the same.
+    ExitStatus EndUnreceived(const std::optional<std::string>& path, const FileResult& result)
+    {
+        const std::string reason = ReasonOf(result);
+        Fail(reason);
+        if (options.json)
+            out << JsonSummary(path, result, reason) << std::endl;
+        return ExitCodeOf(result.ending, true);
+    }
+
+    static FileResult NotCreated(const std::string& reason)
+    {
+        return {.ending = Ending::FileNotCreated, .reception = {}, .signal = 0, .reason = reason};
+    }
+
+    // What went wrong, in the words of the ending's message; empty when
+    // nothing did.
+    std::string ReasonOf(const FileResult& result) const
+    {
+        switch (result.ending) {
+        case Ending::Complete: return {};
+        case Ending::Stopped: return ReceiveText::StoppedBy(result.signal);
+        case Ending::WaitTimedOut:
+            // A port still refused is why no sender could start.
+            if (result.reason.empty())
+                return ReceiveText::NoSender(options.waitTimeout->count());
+            return ReceiveText::PortStillRefused(result.reason, options.waitTimeout->count());
+        case Ending::Stalled: return ReceiveText::LineSilent(options.stallTimeout->count());
+        case Ending::LineLost: return result.reason.empty() ? ReceiveText::LineLost() : result.reason;
+        case Ending::WriteFailed:
+        case Ending::FileChanged:
+        case Ending::PortFailed:
+        case Ending::FileNotCreated: return result.reason;
+        }
+        return {};
     }
 
     bool DigestMatches(const FileResult& result) const
@@ -259,15 +289,17 @@ private:
             || lastHost.digest == options.expectedSha256;
     }
 
-    std::string JsonSummary(const std::string& path, const FileResult& result) const
+    std::string JsonSummary(const std::optional<std::string>& path, const FileResult& result,
+                            const std::string& reason) const
     {
         const ReceptionResult& reception = result.reception;
         JsonLine line;
-        line.Text("file", path)
+        line.TextOrNull("file", path)
             .Number("expected", reception.expectedCount ? std::optional<int64_t>(*reception.expectedCount)
                                                         : std::nullopt)
             .Number("written", reception.bytesWritten)
             .Text("ending", EndingName(result.ending))
+            .TextOrNull("reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason))
             .Text("sha256", lastHost.digest)
             .Decimal("seconds", lastHost.seconds);
         if (!options.expectedSha256.empty())
@@ -295,19 +327,19 @@ private:
         return ending == Ending::Complete || ending == Ending::Stalled || ending == Ending::LineLost;
     }
 
-    bool FolderWritable()
+    // Why files cannot be made in the pattern's folder; empty when they can.
+    std::string FolderRefusal() const
     {
         const std::filesystem::path first =
             ExpandFileNamePattern(options.repeatPattern, 1, std::time(nullptr));
         const std::string folder = first.has_parent_path() ? first.parent_path().string() : ".";
         if (access(folder.c_str(), W_OK | X_OK) == 0)
-            return true;
-        Fail(ReceiveText::NoFolder(folder, errno));
-        return false;
+            return {};
+        return ReceiveText::NoFolder(folder, errno);
     }
 
-    // Waits while the port's device is missing; an exit code if the wait ended the run.
-    std::optional<ExitStatus> WaitForPort(std::optional<Clock::time_point> deadline)
+    // Waits while the port's device is missing; how the run ended if the wait ended it.
+    std::optional<FileResult> WaitForPort(std::optional<Clock::time_point> deadline)
     {
         for (;;) {
             struct stat info{};
@@ -319,8 +351,9 @@ private:
             // What will not go away by itself fails at the open, with its reason.
             if (!PortMayComeBack(failure.kind))
                 return std::nullopt;
-            SayWaitingOnce(ToolFailureReason(failure));
-            if (const std::optional<ExitStatus> ended = Pause(deadline))
+            const std::string reason = ToolFailureReason(failure);
+            SayWaitingOnce(reason);
+            if (std::optional<FileResult> ended = Pause(deadline, reason))
                 return ended;
         }
     }
@@ -333,23 +366,20 @@ private:
         display.Line(ReceiveText::WaitingForPort(reason));
     }
 
-    // A second's pause before the port is tried again; an exit code if a
-    // stop signal or the wait's time-out came first.
-    std::optional<ExitStatus> Pause(std::optional<Clock::time_point> deadline)
+    // A second's pause before the port is tried again, while it cannot be
+    // opened for `reason`; how the run ended if a stop signal or the wait's
+    // time-out came first.
+    std::optional<FileResult> Pause(std::optional<Clock::time_point> deadline, const std::string& reason)
     {
         auto pause = PortRetryInterval;
         if (deadline) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
             pause = std::max(std::chrono::milliseconds(0), std::min(pause, left));
         }
-        if (const int signal = signals.WaitFor(static_cast<int>(pause.count()))) {
-            Fail(ReceiveText::StoppedBy(signal));
-            return ExitStatus::Stopped;
-        }
-        if (deadline && Clock::now() >= *deadline) {
-            Fail(ReceiveText::NoSender(options.waitTimeout->count()));
-            return ExitStatus::TimedOut;
-        }
+        if (const int signal = signals.WaitFor(static_cast<int>(pause.count())))
+            return FileResult{.ending = Ending::Stopped, .reception = {}, .signal = signal};
+        if (deadline && Clock::now() >= *deadline)
+            return FileResult{.ending = Ending::WaitTimedOut, .reception = {}, .signal = 0, .reason = reason};
         return std::nullopt;
     }
 

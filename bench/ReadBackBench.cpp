@@ -1,0 +1,110 @@
+// What the check of a finished file costs: the file read back through its
+// descriptor and its SHA-256 compared with the bytes written, on a 1 GiB
+// file just written, so in the page cache as after a reception. Each round
+// is set between two plain reads of the same file with the same SHA-256
+// (the fastest honest way to the same answer), and given as a ratio to them.
+// Wall and processor time both, as the machine may be shared.
+#include "DestinationFile.h"
+#include "Sha256.h"
+#include "TempFolder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t FileSize = size_t{1} << 30;
+constexpr size_t RunSize = 64 * 1024;
+constexpr int Rounds = 5;
+
+struct Cost {
+    double wall = 0;
+    double processor = 0;
+};
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Cost Measure(const std::function<void()>& work)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            ProcessorSeconds() - processorStart};
+}
+
+int NoFlush(int)
+{
+    return 0;
+}
+
+// Writes the file as a reception does, then times its check alone: the
+// flush to the disk is left out, being the same with or without the check.
+Cost CheckOnce(const std::string& path, const std::vector<unsigned char>& run)
+{
+    DestinationFile file(FileEndCalls{NoFlush, ::close});
+    if (!file.Create(path))
+        std::perror("create");
+    for (size_t done = 0; done < FileSize; done += run.size())
+        file.Write(run.data(), run.size());
+    bool checked = false;
+    const Cost cost = Measure([&] { checked = file.Finish(); });
+    if (!checked)
+        std::fprintf(stderr, "the check failed\n");
+    return cost;
+}
+
+Cost PlainRead(const std::string& path)
+{
+    return Measure([&] {
+        if (!FileSha256(path))
+            std::perror("read");
+    });
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    TempFolder folder;
+    const std::string path = folder.Path("received.bin");
+    std::vector<unsigned char> run(RunSize);
+    for (size_t i = 0; i < run.size(); ++i)
+        run[i] = static_cast<unsigned char>(i * 131 + 7);
+
+    std::vector<double> wall, processor, wallRatio, processorRatio;
+    std::printf("round  check wall s  check cpu s  plain wall s  plain cpu s  ratio wall  ratio cpu\n");
+    // A first file for the first round's plain read to find.
+    CheckOnce(path, run);
+    for (int round = 1; round <= Rounds; ++round) {
+        const Cost before = PlainRead(path);
+        const Cost check = CheckOnce(path, run);
+        const Cost after = PlainRead(path);
+        const Cost plain{(before.wall + after.wall) / 2, (before.processor + after.processor) / 2};
+        wall.push_back(check.wall);
+        processor.push_back(check.processor);
+        wallRatio.push_back(check.wall / plain.wall);
+        processorRatio.push_back(check.processor / plain.processor);
+        std::printf("%5d  %12.3f  %11.3f  %12.3f  %11.3f  %10.2f  %9.2f\n", round, check.wall, check.processor,
+                    plain.wall, plain.processor, wallRatio.back(), processorRatio.back());
+    }
+    std::printf("median %11.3f  %11.3f  %37.2f  %9.2f\n", Median(wall), Median(processor), Median(wallRatio),
+                Median(processorRatio));
+    return 0;
+}
