@@ -2,11 +2,7 @@
 # Installs what the Windows build and its tests need besides the build's own
 # packages: MinGW-w64 with posix threads (the win32-thread variant lacks
 # std::thread and std::mutex in C++20), GoogleTest's sources to build with
-# it, Wine to run the tests, and NSIS for the installer; for the window,
-# rsvg-convert and ImageMagick to make its bitmaps and icon, and for its
-# test a virtual display, xdotool to type, ImageMagick's import for the
-# screenshots, Wine's own fonts and unzip for the archive.
+# it, Wine to run the tests, and NSIS for the installer.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash install-build-deps.sh g++-mingw-w64-x86-64-posix googletest wine wine64 nsis \
-    librsvg2-bin imagemagick xvfb xdotool fonts-wine unzip "$@"
+bash install-build-deps.sh g++-mingw-w64-x86-64-posix googletest wine wine64 nsis "$@"

@@ -26,10 +26,9 @@ log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$log"' EXIT
 {
     # Tests started together make the prefix once; the server stays up for
-    # the next program until --stop.
+    # the next program until --stop. The lock's descriptor stays here: a
+    # server or service that kept it would hold the lock for ever.
     flock 9
-    # The server outlives this block: given the lock's descriptor, it would
-    # hold the lock, and the next program would wait for it for ever.
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         wineboot -i </dev/null >"$log" 2>&1 9>&- || { cat "$log" >&2; exit 1; }
     fi
