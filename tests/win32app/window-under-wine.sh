@@ -75,28 +75,20 @@ control() { read_controls "$1" && grep -m1 "^$2 " "$work/controls"; }
 text_of() { control "$1" "$2" | cut -d' ' -f3-; }
 enabled() { control "$1" "$2" | cut -d' ' -f2; }
 
-# Waits until control $2 of window $1 reads $3.
-wait_text() {
-    local until=$(deadline)
-    while [[ $(text_of "$1" "$2") != "$3" ]]; do
-        ((SECONDS < until)) || fail "control $2 never read '$3'"
+# Runs the command $2... until it succeeds; fails with $1 past the deadline.
+wait_until() {
+    local failure=$1 until=$(deadline)
+    shift
+    until "$@"; do
+        ((SECONDS < until)) || fail "$failure"
         sleep 0.2
     done
 }
-wait_window() {
-    local until=$(deadline)
-    until read_controls "$1"; do
-        ((SECONDS < until)) || fail "no window '$1'"
-        sleep 0.2
-    done
-}
-wait_no_window() {
-    local until=$(deadline)
-    while read_controls "$1"; do
-        ((SECONDS < until)) || fail "window '$1' still there"
-        sleep 0.2
-    done
-}
+reads() { [[ $(text_of "$1" "$2") == "$3" ]]; }
+no_window() { ! read_controls "$1"; }
+wait_text() { wait_until "control $2 never read '$3'" reads "$@"; }
+wait_window() { wait_until "no window '$1'" read_controls "$1"; }
+wait_no_window() { wait_until "window '$1' still there" no_window "$1"; }
 expect() {
     local got
     got=$(text_of "$1" "$2")
