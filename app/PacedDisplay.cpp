@@ -1,16 +1,15 @@
 #include "PacedDisplay.h"
 
+#include "DisplayPace.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
 
 namespace {
-constexpr int FrameMilliseconds = 250;
-// A value left waiting is shown by the next one that comes once the frame
-// is over; the timer, a wake-up of its own, only stands in when none comes
-// within a look of the line watch after that.
-constexpr int LateMilliseconds = 100;
+constexpr int FrameMilliseconds = static_cast<int>(DisplayPace::Frame.count());
+constexpr int LateMilliseconds = static_cast<int>(DisplayPace::Late.count());
 }
 
 PacedDisplay::PacedDisplay(QLabel* status, QProgressBar* progress)

@@ -1,29 +1,31 @@
 #!/usr/bin/env bash
-# The rooms' arrows point one way: reception/, the windows' shared words in
-# window/ and the command-line tools use no Qt, neither the tools nor the
-# fuzzer reach into the window's code, reception/ says no window's words, and
-# the reception core's top is the same on every system.
+# The rooms' arrows point one way: reception/, what the two windows share in
+# window/, the command-line tools and the Windows window use no Qt; neither the
+# tools nor the fuzzer reach into a window's code; reception/ says no window's
+# words; and the reception core's top is the same on every system. The Windows
+# window's classes bear the Qt window's names, so app/ is never on its path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 status=0
-if grep -rnE '#include <Q' reception window tools --include='*.h' --include='*.cpp'; then
-    echo "check-layering: a Qt header is included above from reception/, window/ or tools/" >&2
+if grep -rnE '#include <Q' reception window tools win32app --include='*.h' --include='*.cpp'; then
+    echo "check-layering: a Qt header is included above from reception/, window/, tools/ or win32app/" >&2
     status=1
 fi
-# No header of the folder $1 is included from reception/, tools/ or fuzz/;
-# $2 says what the folder is.
+# No header of the folder $1 is included from the folders after $2; $2 says
+# what the folder is.
 unused_below() {
-    local header
-    for header in $(cd "$1" && ls -- *.h); do
-        if grep -rnF "#include \"$header\"" tools fuzz reception --include='*.h' --include='*.cpp'; then
-            echo "check-layering: $header belongs to $1/, $2, which reception/, tools/ and fuzz/ do not use" >&2
+    local folder=$1 what=$2 header
+    shift 2
+    for header in $(cd "$folder" && ls -- *.h); do
+        if grep -rnF "#include \"$header\"" "$@" --include='*.h' --include='*.cpp'; then
+            echo "check-layering: $header belongs to $folder/, $what, which $* do not use" >&2
             status=1
         fi
     done
 }
-unused_below app "the Qt window"
-unused_below window "the windows' words"
+unused_below app "the Qt window" tools fuzz reception window
+unused_below window "what the windows share" tools fuzz reception
 
 # The top of reception/, and the tests that run on every system, use no
 # system's own header: each system's calls live in reception/posix/ or

@@ -6,6 +6,11 @@ cd "$(dirname "$0")"
 
 packages=(
     libgtest-dev
+    # the Windows window: rsvg-convert and ImageMagick make its bitmaps and
+    # icon; its test types with xdotool and takes screenshots with
+    # ImageMagick's import, Wine drawing with its own fonts; the installer's
+    # test lists the zip with unzip
+    librsvg2-bin imagemagick xdotool fonts-wine unzip
     # a French locale and the C library's French messages for the tools'
     # language tests, which python3 runs
     locales libc-l10n python3
