@@ -1,6 +1,7 @@
 #include "LinePace.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,33 +16,33 @@ struct Look {
 struct PaceCase {
     const char* name;
     std::vector<Look> looks;
-    bool ticking;
-    uint64_t ticksStarted;
-    uint64_t wakingResumed;
+    // The pace after each look: 'w' waking on arrivals, 't' ticking.
+    const char* paces;
 };
 
 TEST(LinePace, TicksOnATrickleAndWakesOnAFloodOrSilence)
 {
     const PaceCase cases[] = {
-        {"first look, however small", {{0ms, 10}}, false, 0, 0},
-        {"a trickle: small looks sooner than a tick", {{0ms, 10}, {5ms, 20}}, true, 1, 0},
-        {"small looks a tick apart", {{0ms, 10}, {100ms, 20}}, false, 0, 0},
-        {"a flood in one look", {{0ms, 10}, {5ms, 20}, {10ms, 20 + 3072}}, false, 1, 1},
-        {"a silent look", {{0ms, 10}, {5ms, 20}, {10ms, 20}}, false, 1, 1},
-        {"faster than a trickle", {{0ms, 10}, {1ms, 10 + 100}}, false, 0, 0},
-        {"a trickle again after a burst", {{0ms, 10}, {5ms, 20}, {10ms, 4000}, {15ms, 4010}}, true, 2, 1},
-        {"a count past four gigabytes", {{0ms, 5'000'000'000}, {5ms, 5'000'000'010}}, true, 1, 0},
+        {"first look, however small", {{0ms, 10}}, "w"},
+        {"a trickle: small looks sooner than a tick", {{0ms, 10}, {5ms, 20}}, "wt"},
+        {"small looks a tick apart", {{0ms, 10}, {100ms, 20}}, "ww"},
+        {"a flood in one look", {{0ms, 10}, {5ms, 20}, {10ms, 20 + 3072}}, "wtw"},
+        {"a silent look", {{0ms, 10}, {5ms, 20}, {10ms, 20}}, "wtw"},
+        {"faster than a trickle", {{0ms, 10}, {1ms, 10 + 100}}, "ww"},
+        {"a trickle again after a burst", {{0ms, 10}, {5ms, 20}, {10ms, 4000}, {15ms, 4010}}, "wtwt"},
+        {"a count past four gigabytes", {{0ms, 5'000'000'000}, {5ms, 5'000'000'010}}, "wt"},
     };
     for (const PaceCase& c : cases) {
         SCOPED_TRACE(c.name);
         LinePace pace;
         const LinePace::Clock::time_point start{1h};
-        for (const Look& look : c.looks)
+        std::string paces;
+        for (const Look& look : c.looks) {
             pace.Looked(look.taken, start + look.at);
-        EXPECT_EQ(pace.Ticking(), c.ticking);
-        EXPECT_EQ(pace.TicksStarted(), c.ticksStarted);
-        EXPECT_EQ(pace.WakingResumed(), c.wakingResumed);
-        if (c.ticking) {
+            paces += pace.Ticking() ? 't' : 'w';
+        }
+        EXPECT_EQ(paces, c.paces);
+        if (pace.Ticking()) {
             EXPECT_EQ(pace.NextLook(), start + c.looks.back().at + LinePace::Tick);
         }
     }

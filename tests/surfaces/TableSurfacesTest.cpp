@@ -4,6 +4,7 @@
 #include "ReleaseFraming.h"
 #include "SenderTexts.h"
 #include "SerialLink.h"
+#include "TermiosSettings.h"
 
 #include <QFile>
 #include <QJsonArray>
