@@ -177,11 +177,14 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
     COMMTIMEOUTS none = NoTimeouts;
     // SetCommState may take a speed the port does not offer without failing;
     // the speed read back tells. Wine does not read fRtsControl back as set.
-    const bool took = SetCommState(handle, &line) && GetCommState(handle, &port->dcb)
-        && port->dcb.BaudRate == baudRate && SetCommTimeouts(handle, &none);
+    bool took = SetCommState(handle, &line) && GetCommState(handle, &port->dcb);
+    if (took && port->dcb.BaudRate != baudRate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        took = false;
+    }
+    took = took && SetCommTimeouts(handle, &none);
     if (!took) {
-        const DWORD reason = GetLastError() != ERROR_SUCCESS ? GetLastError()
-                                                             : ERROR_INVALID_PARAMETER;
+        const DWORD reason = GetLastError();
         port->PutFoundSettingsBack();
         SetLastError(reason);
         return Failed(PortOpenStep::Configuring);
