@@ -57,9 +57,14 @@ public:
     void Close();
 
     bool IsOpen() const;
-    // The open port, for waiting on it and for the sender's writes; -1 (on
-    // Windows INVALID_HANDLE_VALUE) when closed.
+    // The open port, for the sender's writes and for looking at who holds
+    // it; -1 (on Windows INVALID_HANDLE_VALUE) when closed.
     LineHandle Handle() const;
+    // What to wait on for the line's news: ready when bytes have arrived or
+    // the line has gone. The port itself on POSIX systems; on Windows the
+    // event of the one-byte read ReadWaiting leaves pending. As Handle() when
+    // closed.
+    LineHandle Arrival() const;
     // The port's settings as last read back from it; empty when closed.
     std::optional<LineSettings> Settings() const;
 

@@ -464,7 +464,7 @@ void CReceiverDlg::DrainMessages()
 // news (bytes, or the line gone).
 void CReceiverDlg::WaitForInputOrEvent()
 {
-    const HANDLE line = link.Handle();
+    const HANDLE line = link.Arrival();
     const DWORD lines = line != INVALID_HANDLE_VALUE ? 1 : 0;
     MsgWaitForMultipleObjectsEx(lines, &line, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }

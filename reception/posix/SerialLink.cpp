@@ -168,6 +168,11 @@ LineHandle CSerialLink::Handle() const
     return port->handle.Get();
 }
 
+LineHandle CSerialLink::Arrival() const
+{
+    return port->handle.Get();
+}
+
 std::optional<LineSettings> CSerialLink::Settings() const
 {
     if (!port->handle.IsOpen())

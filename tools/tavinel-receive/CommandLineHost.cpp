@@ -127,7 +127,7 @@ void CommandLineHost::WaitForInputOrEvent()
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
-    std::array<pollfd, 2> sources{{{signals.Descriptor(), POLLIN, 0}, {link.Handle(), POLLIN, 0}}};
+    std::array<pollfd, 2> sources{{{signals.Descriptor(), POLLIN, 0}, {link.Arrival(), POLLIN, 0}}};
     const nfds_t watched = pace.Ticking() ? 1 : 2;
     const int ready = poll(sources.data(), watched, timeout);
     const Clock::time_point now = Clock::now();
