@@ -14,8 +14,9 @@ class StatusDisplay;
 class StopSignals;
 
 // The reception's host without a window: the settings come from the command
-// line, the status goes to a StatusDisplay, and the wait sleeps in poll() on
-// the port and the stop signals, until a time-out if one was asked for.
+// line, the status goes to a StatusDisplay, and the wait sleeps in ppoll() on
+// the port, the stop signals let through, until a time-out if one was
+// asked for.
 class CommandLineHost : public ReceptionHost {
 public:
     using Clock = std::chrono::steady_clock;
