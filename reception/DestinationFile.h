@@ -61,6 +61,12 @@ public:
     ReceptionFailure Failure() const;
     // The system's error of the last failure (errno, or Windows' last error).
     int Error() const { return lastError; }
+    // The SHA-256 of the bytes written since the file was opened or
+    // emptied, before and after Finish alike; of no bytes before any Open.
+    std::string WrittenSha256() const
+    {
+        return writtenDigest ? writtenDigest->HexDigestSoFar() : Sha256().HexDigest();
+    }
 
 private:
     // The system's hold on the file, the handle it is read back through,

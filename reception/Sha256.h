@@ -18,6 +18,8 @@ public:
     void Add(const void* bytes, size_t count);
     // Ends the stream; the object then starts a new one.
     std::string HexDigest();
+    // The digest of the bytes added so far; the stream goes on.
+    std::string HexDigestSoFar() const;
 
 private:
     // The system's own SHA-256 (OpenSSL's, or Windows' CNG), which uses the

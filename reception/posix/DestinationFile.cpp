@@ -163,7 +163,7 @@ bool DestinationFile::ReadsBackAsWritten()
             continue;
         // errno is 0 at the file's end.
         lastError = errno;
-        return lastError == 0 && length == written && readBack.HexDigest() == writtenDigest->HexDigest();
+        return lastError == 0 && length == written && readBack.HexDigest() == writtenDigest->HexDigestSoFar();
     }
 }
 

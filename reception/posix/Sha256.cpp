@@ -36,6 +36,17 @@ std::string Sha256::HexDigest()
     return HexText(sum, length);
 }
 
+std::string Sha256::HexDigestSoFar() const
+{
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_MD_CTX* copy = EVP_MD_CTX_new();
+    EVP_MD_CTX_copy_ex(copy, state->digest);
+    EVP_DigestFinal_ex(copy, sum, &length);
+    EVP_MD_CTX_free(copy);
+    return HexText(sum, length);
+}
+
 std::optional<std::string> FileSha256(const std::string& path)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);

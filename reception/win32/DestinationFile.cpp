@@ -226,7 +226,7 @@ bool DestinationFile::ReadsBackAsWritten()
     if (!read)
         return Failed();
     lastError = 0;
-    return length == written && readBack.HexDigest() == writtenDigest->HexDigest();
+    return length == written && readBack.HexDigest() == writtenDigest->HexDigestSoFar();
 }
 
 bool DestinationFile::Failed()

@@ -51,6 +51,16 @@ std::string Sha256::HexDigest()
     return HexText(sum, sizeof sum);
 }
 
+std::string Sha256::HexDigestSoFar() const
+{
+    unsigned char sum[32];
+    BCRYPT_HASH_HANDLE copy = nullptr;
+    BCryptDuplicateHash(state->hash, &copy, nullptr, 0, 0);
+    BCryptFinishHash(copy, sum, sizeof sum, 0);
+    BCryptDestroyHash(copy);
+    return HexText(sum, sizeof sum);
+}
+
 std::optional<std::string> FileSha256(const std::string& path)
 {
     const HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -51,6 +51,21 @@ TEST(Sha256Test, MatchesThePublishedVectorsWholeInPiecesAndFromAFile)
     }
 }
 
+// The digest so far leaves the stream going: the file's running sum is
+// asked for after its reception, and must still be the sum of every byte.
+TEST(Sha256Test, ADigestSoFarLeavesTheStreamGoing)
+{
+    Sha256 sum;
+    EXPECT_EQ(sum.HexDigestSoFar(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    sum.Add("abcdbcdecdefdefgefghfghighij", 28);
+    sum.HexDigestSoFar();
+    sum.Add("hijkijkljklmklmnlmnomnopnopq", 28);
+    const char* twoBlocks = "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
+    EXPECT_EQ(sum.HexDigestSoFar(), twoBlocks);
+    EXPECT_EQ(sum.HexDigestSoFar(), twoBlocks);
+    EXPECT_EQ(sum.HexDigest(), twoBlocks);
+}
+
 TEST(Sha256Test, StartsAfreshAfterEachDigestAndFailsOnAMissingFile)
 {
     Sha256 sum;

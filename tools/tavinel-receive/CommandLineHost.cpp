@@ -198,11 +198,6 @@ CSerialLink& CommandLineHost::Link()
     return link;
 }
 
-void CommandLineHost::DataWritten(std::span<const unsigned char> bytes)
-{
-    dataSum.Add(bytes.data(), bytes.size());
-}
-
 double CommandLineHost::Seconds() const
 {
     if (!firstInput)

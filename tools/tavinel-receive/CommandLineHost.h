@@ -4,7 +4,6 @@
 #include "ReceiveOptions.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
-#include "Sha256.h"
 
 #include <chrono>
 #include <optional>
@@ -41,15 +40,12 @@ public:
     bool Running() const override;
     void ResetControls() override;
     CSerialLink& Link() override;
-    void DataWritten(std::span<const unsigned char> bytes) override;
 
     // Why the reception was stopped, once RunReception has returned.
     StopReason Stopped() const { return stopReason; }
     int StopSignal() const { return stopSignal; }
     // From the first byte to the end.
     double Seconds() const;
-    // The SHA-256 of the data bytes written to the file, once.
-    std::string DataSha256() { return dataSum.HexDigest(); }
 
 private:
     std::optional<Clock::time_point> Deadline() const;
@@ -70,8 +66,6 @@ private:
     StopReason stopReason = StopReason::None;
     int stopSignal = 0;
     uint64_t tenthShown = 0;
-    // Follows the writes, so that the file need not be read back for it.
-    Sha256 dataSum;
     std::optional<Clock::time_point> firstInput;
     Clock::time_point lastInput{};
     Clock::time_point ended{};

@@ -227,7 +227,8 @@ private:
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
         const ReceptionResult reception = RunReception(host, settings, destination);
-        lastHost = HostFacts{host.Seconds(), host.DataSha256()};
+        // The file's own digest of its writes: the bytes are summed once.
+        lastHost = HostFacts{host.Seconds(), destination.WrittenSha256()};
         return EndingOf(reception, host);
     }
 
