@@ -86,7 +86,8 @@ void CommandLineHost::ShowProgress(uint64_t sequence, uint32_t count)
         });
         return;
     }
-    if (count == 0)
+    // Quiet, a line would be made only to be thrown away.
+    if (count == 0 || display.Quiet())
         return;
     const uint64_t tenth = sequence * 10 / count;
     if (tenth > tenthShown) {

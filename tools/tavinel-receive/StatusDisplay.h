@@ -15,6 +15,7 @@ public:
     StatusDisplay(std::ostream& stream, int descriptor, bool quiet);
 
     bool Terminal() const { return terminal; }
+    bool Quiet() const { return quiet; }
     void Line(const std::string& text);
     void Error(const std::string& text);
     // Draws the progress line that `text` makes for the terminal's width, at
