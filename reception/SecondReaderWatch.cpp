@@ -35,7 +35,7 @@ SecondReaderWatch::SecondReaderWatch(std::chrono::milliseconds interval)
 std::optional<std::vector<FileHolder>> SecondReaderWatch::Look(CSerialLink& link)
 {
     const Clock::time_point now = Clock::now();
-    if (now < nextLook)
+    if (now < nextLook && !link.OpensWaiting())
         return std::nullopt;
     nextLook = now + interval;
     const std::optional<bool> opened = link.OpenedAgain();
@@ -49,7 +49,7 @@ std::optional<std::vector<FileHolder>> SecondReaderWatch::Look(CSerialLink& link
 
 std::optional<std::vector<FileHolder>> SecondReaderWatch::LookAtEnd(CSerialLink& link)
 {
-    const std::optional<bool> opened = link.OpenedAgain();
+    const std::optional<bool> opened = link.OpenedAgain(true);
     if (opened == false)
         return std::nullopt;
     return Walk(link, opened, Clock::now());

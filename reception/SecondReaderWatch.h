@@ -28,7 +28,7 @@ public:
     explicit SecondReaderWatch(std::chrono::milliseconds interval = std::chrono::seconds(1));
 
     // Another reader, when a look is due (the first one an interval after
-    // the watch began) and finds one: the other holders of the port, or none
+    // the watch began, or at once when a wait found the node opened) and finds one: the other holders of the port, or none
     // when the port's node was opened and its opener has gone since. Empty
     // when no other reader was seen.
     std::optional<std::vector<FileHolder>> Look(CSerialLink& link);

@@ -70,8 +70,19 @@ public:
 
     // Whether the port's node has been opened again since the last call (a
     // program that may take the reception's bytes), watched from before
-    // Open looked for other holders; empty when the link cannot tell.
-    std::optional<bool> OpenedAgain();
+    // Open looked for other holders; empty when the link cannot tell. After
+    // a wait that found OpensArrival() quiet, an open that came since is
+    // left to the next call (it ends the next wait at once), unless `exact`.
+    std::optional<bool> OpenedAgain(bool exact = false);
+    // What a wait may watch, beside Arrival(), for the port's node opened
+    // again: ready while such an open is untold. -1 (on Windows
+    // INVALID_HANDLE_VALUE) when the link cannot tell.
+    LineHandle OpensArrival() const;
+    // What a wait on OpensArrival() found, so that the next OpenedAgain
+    // need not ask the system when it was quiet.
+    void OpensWaited(bool ready) { opensFound = ready ? OpensFound::Ready : OpensFound::Quiet; }
+    // The last wait found an untold open: OpenedAgain is due at once.
+    bool OpensWaiting() const { return opensFound == OpensFound::Ready; }
 
     // The processor time Open's look for other holders took (none on a
     // port that is no terminal).
@@ -95,7 +106,10 @@ private:
     bool Configure(uint32_t baudRate, const std::string& interfaceName);
     bool NoOtherHolders();
 
+    enum class OpensFound { Unknown, Quiet, Ready };
+
     std::unique_ptr<Port> port;
+    OpensFound opensFound = OpensFound::Unknown;
     bool gone = false;
     PortOpenFailure openFailure;
     std::chrono::nanoseconds holdersLookTime{0};

@@ -13,6 +13,9 @@ public:
     // can be had (the user's inotify instances all taken, say).
     bool Begin(int descriptor);
     void End() { events.Reset(); }
+    bool Watching() const { return events.IsOpen(); }
+    // Readable while an open is untold; -1 when not watching.
+    int Descriptor() const { return events.Get(); }
 
     // Empty when not watching.
     std::optional<bool> OpenedSinceAsked();

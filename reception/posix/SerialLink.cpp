@@ -154,6 +154,7 @@ void CSerialLink::Close()
     }
     port->found.reset();
     port->opens.End();
+    opensFound = OpensFound::Unknown;
     port->handle.Reset();
     port->madeExclusive = false;
 }
@@ -180,9 +181,18 @@ std::optional<LineSettings> CSerialLink::Settings() const
     return SettingsOf(port->dcb);
 }
 
-std::optional<bool> CSerialLink::OpenedAgain()
+std::optional<bool> CSerialLink::OpenedAgain(bool exact)
 {
+    const bool quiet = opensFound == OpensFound::Quiet;
+    opensFound = OpensFound::Unknown;
+    if (quiet && !exact && port->opens.Watching())
+        return false;
     return port->opens.OpenedSinceAsked();
+}
+
+LineHandle CSerialLink::OpensArrival() const
+{
+    return port->opens.Descriptor();
 }
 
 bool WaitUntilSent(LineHandle line)

@@ -260,9 +260,14 @@ std::optional<LineSettings> CSerialLink::Settings() const
     return settings;
 }
 
-std::optional<bool> CSerialLink::OpenedAgain()
+std::optional<bool> CSerialLink::OpenedAgain(bool)
 {
     return std::nullopt;
+}
+
+LineHandle CSerialLink::OpensArrival() const
+{
+    return INVALID_HANDLE_VALUE;
 }
 
 bool WaitUntilSent(LineHandle line)

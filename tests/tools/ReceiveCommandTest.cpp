@@ -369,29 +369,27 @@ TEST_F(ReceiveCommandTest, AHangUpEndsTheFileIncomplete)
 }
 
 // A program that opens the port during the reception may take its bytes:
-// the file ends incomplete, and the program is named.
+// the file ends incomplete, and the program is named. It is told of as it
+// opens, even on a silent line, before the sender's next bytes could go to
+// it. (A receiver that waited for bytes to look would wait here until the
+// test's time-out; its stall time-out, later, only ends a run by hand.)
 TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
 {
     PtyPair line;
     line.ReleaseReceiverSide();
     const std::string destination = folder.Path("shared");
-    ToolProcess receiver(ReceiverProgram, {"--release", "1.8", "--port", line.SlavePath(), destination}, {});
+    ToolProcess receiver(ReceiverProgram,
+                         {"--release", "1.8", "--stall-timeout", "120", "--port", line.SlavePath(), destination}, {});
     ASSERT_FALSE(receiver.WaitForErrorLine("Waiting for the sender").empty()) << receiver.Errors();
     const std::vector<unsigned char> data = PatternBytes(5000);
     const std::vector<unsigned char> framed = Framed18(5000, data);
-    const size_t firstPart = framed.size() - (data.size() - 2048);
-    ASSERT_TRUE(line.Send(Prefix(framed, firstPart)));
+    ASSERT_TRUE(line.Send(Prefix(framed, framed.size() - (data.size() - 2048))));
     ASSERT_TRUE(WaitForFileSize(destination, 2048));
-    const std::vector<unsigned char> rest(framed.begin() + static_cast<std::ptrdiff_t>(firstPart), framed.end());
 
     // Root's programs slip past the port's exclusivity, as this one does.
     HoldingProcess reader(line.SlavePath(), "cat");
     if (!reader.Holding())
         GTEST_SKIP() << "needs root, whose programs may open a port held exclusively";
-    // The receiver looks for other readers at most once a second, as bytes
-    // wake it: past that second, the next bytes find it looking.
-    usleep(1'100'000);
-    ASSERT_TRUE(line.Send(Prefix(rest, 1500)));
 
     EXPECT_EQ(receiver.Wait(), 1);
     EXPECT_TRUE(Contains(receiver.Errors(), "Reception error\ntavinel-receive: " + line.SlavePath()
@@ -399,10 +397,7 @@ TEST_F(ReceiveCommandTest, ASecondReaderEndsTheFileIncompleteAndIsNamed)
                                                 + std::to_string(reader.Pid()) + ")"))
         << receiver.Errors();
     EXPECT_TRUE(Contains(receiver.Output(), destination + ": ")) << receiver.Output();
-    const std::vector<unsigned char> kept = ReadWholeFile(destination);
-    EXPECT_GE(kept.size(), 2048u);
-    EXPECT_LT(kept.size(), data.size());
-    EXPECT_EQ(kept, Prefix(data, kept.size()));
+    EXPECT_EQ(ReadWholeFile(destination), Prefix(data, 2048));
 }
 
 // FILE is taken before the port is waited for and never opened again by

@@ -6,6 +6,7 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
+#include <array>
 #include <poll.h>
 
 namespace {
@@ -111,9 +112,9 @@ void CommandLineHost::LookForSignal()
     NoteSignal(signals.Take());
 }
 
-// While the line trickles, the wait is for the next tick (or a stop signal)
-// rather than for the port, so that a chunk every millisecond costs ten
-// wake-ups a second.
+// While the line trickles, the wait is for the next tick (or a stop signal,
+// or the port's node opened) rather than for the port, so that a chunk
+// every millisecond costs ten wake-ups a second.
 void CommandLineHost::WaitForInputOrEvent()
 {
     NoteLook(Clock::now());
@@ -125,15 +126,20 @@ void CommandLineHost::WaitForInputOrEvent()
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
-    pollfd port{link.Arrival(), POLLIN, 0};
-    const int ready = signals.Wait(&port, pace.Ticking() ? 0 : 1, timeout);
+    // The node watch too: another reader is told of at once, even on a
+    // silent line, and the watch need not be read at each look.
+    std::array<pollfd, 2> sources{{{link.OpensArrival(), POLLIN, 0}, {link.Arrival(), POLLIN, 0}}};
+    const int ready = signals.Wait(sources.data(), pace.Ticking() ? 1 : 2, timeout);
     const Clock::time_point now = Clock::now();
     // The wait let any stop signal through, pending or new.
     nextSignalLook = now + SignalLookInterval;
+    if (ready >= 0 && sources[0].fd >= 0)
+        link.OpensWaited(sources[0].revents != 0);
+    const short port = sources[1].revents;
     if (ready < 0)
         NoteSignal(signals.Take());
     // A hang-up is the reception's to see; only bytes count as input.
-    else if ((port.revents & POLLIN) && !(port.revents & (POLLHUP | POLLERR)))
+    else if ((port & POLLIN) && !(port & (POLLHUP | POLLERR)))
         NoteInput(now);
     else if (ready == 0 && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
         stopReason = firstInput ? StopReason::StallTimeout : StopReason::WaitTimeout;

@@ -14,8 +14,8 @@ class StopSignals;
 
 // The reception's host without a window: the settings come from the command
 // line, the status goes to a StatusDisplay, and the wait sleeps in ppoll() on
-// the port, the stop signals let through, until a time-out if one was
-// asked for.
+// the port and its node watch, the stop signals let through, until a
+// time-out if one was asked for.
 class CommandLineHost : public ReceptionHost {
 public:
     using Clock = std::chrono::steady_clock;
