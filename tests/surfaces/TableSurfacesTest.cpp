@@ -119,7 +119,7 @@ TEST(TableSurfaces, WindowListsOfferEveryRowInTheTablesOrder)
 // the script; each word as bash would insert it ("SB\ 87").
 std::vector<std::string> Completions(const std::string& command, const std::string& option)
 {
-    const std::string script = TAVINEL_SOURCE_DIR "/resources/bash-completion/tavinel";
+    const std::string script = TAVINEL_COMPLETION;
     const std::string request = "source '" + script + "' || exit 1\n"
         "COMP_WORDS=(" + command + " " + option + " '')\n"
         "COMP_CWORD=2\n"
