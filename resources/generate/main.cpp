@@ -15,19 +15,24 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text)
+// The whole file, or nothing, said on standard error, when it cannot be read.
+std::optional<std::string> ReadSource(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        std::cerr << path << ": cannot be read\n";
+        return std::nullopt;
+    }
     std::stringstream read;
     read << file.rdbuf();
-    text = read.str();
-    return !file.bad() && file.is_open();
+    return read.str();
 }
 
 bool WriteFile(const std::string& path, const std::string& text)
@@ -41,17 +46,15 @@ bool WriteFile(const std::string& path, const std::string& text)
 int Fill(const std::vector<std::string>& arguments)
 {
     const std::string& source = arguments[0];
-    std::string text;
-    if (!ReadFile(source, text)) {
-        std::cerr << source << ": cannot be read\n";
+    const std::optional<std::string> text = ReadSource(source);
+    if (!text)
         return 1;
-    }
     SurfaceWordMap words = SurfaceWords();
     for (size_t at = 2; at < arguments.size(); ++at) {
         const size_t equals = arguments[at].find('=');
         words[arguments[at].substr(0, equals)] = equals == std::string::npos ? "" : arguments[at].substr(equals + 1);
     }
-    const FilledTemplate filled = FillTemplate(text, words);
+    const FilledTemplate filled = FillTemplate(*text, words);
     for (const std::string& name : filled.unknown)
         std::cerr << source << ": @" << name << "@ names nothing of the tables\n";
     if (!filled.unknown.empty())
@@ -66,13 +69,11 @@ int Fill(const std::vector<std::string>& arguments)
 int CheckDialog(const std::vector<std::string>& arguments)
 {
     const std::string& source = arguments[0];
-    std::string text;
-    if (!ReadFile(source, text)) {
-        std::cerr << source << ": cannot be read\n";
+    const std::optional<std::string> text = ReadSource(source);
+    if (!text)
         return 1;
-    }
     const std::vector<std::string> problems
-        = DialogListProblems(QJsonDocument::fromJson(QByteArray::fromStdString(text)).object());
+        = DialogListProblems(QJsonDocument::fromJson(QByteArray::fromStdString(*text)).object());
     for (const std::string& problem : problems)
         std::cerr << source << ": " << problem << "\n";
     if (!problems.empty())

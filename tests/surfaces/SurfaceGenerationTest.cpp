@@ -1,13 +1,10 @@
 #include "DialogLists.h"
 #include "OptionValues.h"
-#include "PortName.h"
-#include "ReleaseFraming.h"
 #include "SurfaceWords.h"
+#include "TableRows.h"
 #include "TemplateFill.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -16,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-QJsonObject WindowTemplate()
-{
-    QFile file(TAVINEL_SOURCE_DIR "/resources/dialogs/102.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 // The template with the items of one list replaced.
 QJsonObject WithItems(QJsonObject dialog, int controlId, const std::vector<std::string>& items)
@@ -41,22 +30,6 @@ QJsonObject WithItems(QJsonObject dialog, int controlId, const std::vector<std::
     }
     dialog["controls"] = controls;
     return dialog;
-}
-
-std::vector<std::string> ReleaseNames()
-{
-    std::vector<std::string> names;
-    for (const ReleaseFraming& release : Releases())
-        names.emplace_back(release.name);
-    return names;
-}
-
-std::vector<std::string> SpeedTexts()
-{
-    std::vector<std::string> speeds;
-    for (uint32_t speed : LineSpeeds)
-        speeds.push_back(SpeedText(speed));
-    return speeds;
 }
 
 std::string Joined(const std::vector<std::string>& problems)
@@ -81,7 +54,7 @@ TEST(SurfaceGeneration, TheWindowsListsAreReadAgainstTheTablesBothWaysAndInOrder
 {
     const std::vector<std::string> releases = ReleaseNames();
     const std::vector<std::string> speeds = SpeedTexts();
-    const std::vector<std::string> ports(ComNames.begin(), ComNames.end());
+    const std::vector<std::string> ports = ComNamesOfTable();
     const DialogCase cases[] = {
         {"as written", [](QJsonObject dialog) { return dialog; }, {}},
         {"a release missing",
@@ -103,9 +76,7 @@ TEST(SurfaceGeneration, TheWindowsListsAreReadAgainstTheTablesBothWaysAndInOrder
          {"the port list (1006) lists \"" + ports[1] + "\", \"" + ports[0]}},
         {"an interface twice",
          [](QJsonObject dialog) {
-             std::vector<std::string> items;
-             for (LineInterface lineInterface : LineInterfaces)
-                 items.emplace_back(InterfaceNameOf(lineInterface));
+             std::vector<std::string> items = InterfaceNames();
              items.push_back(items.front());
              return WithItems(dialog, 1013, items);
          },
