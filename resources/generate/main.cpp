@@ -72,8 +72,14 @@ int CheckDialog(const std::vector<std::string>& arguments)
     const std::optional<std::string> text = ReadSource(source);
     if (!text)
         return 1;
-    const std::vector<std::string> problems
-        = DialogListProblems(QJsonDocument::fromJson(QByteArray::fromStdString(*text)).object());
+    QJsonParseError error;
+    const QJsonDocument dialog = QJsonDocument::fromJson(QByteArray::fromStdString(*text), &error);
+    if (error.error != QJsonParseError::NoError) {
+        std::cerr << source << ": not JSON at byte " << error.offset << ": " << error.errorString().toStdString()
+                  << "\n";
+        return 1;
+    }
+    const std::vector<std::string> problems = DialogListProblems(dialog.object());
     for (const std::string& problem : problems)
         std::cerr << source << ": " << problem << "\n";
     if (!problems.empty())
