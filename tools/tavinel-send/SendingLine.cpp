@@ -62,7 +62,7 @@ SendingLine::Outcome SendingLine::WaitForReceiverToClose()
     for (;;) {
         if (StopRequested())
             return Outcome::Stopped;
-        pollfd sources[] = {{master.Get(), POLLIN, 0}, {signals.Descriptor(), POLLIN, 0}};
+        pollfd sources[] = {{master.Get(), POLLIN, 0}, {signals.Handle(), POLLIN, 0}};
         if (poll(sources, 2, CheckIntervalMs) <= 0 || sources[0].revents == 0)
             continue;
         if (sources[0].revents & POLLHUP)
@@ -111,7 +111,7 @@ SendingLine::Outcome SendingLine::Write(const unsigned char* bytes, size_t count
 
 void SendingLine::WaitForRoom() const
 {
-    pollfd sources[] = {{Descriptor(), POLLOUT, 0}, {signals.Descriptor(), POLLIN, 0}};
+    pollfd sources[] = {{Descriptor(), POLLOUT, 0}, {signals.Handle(), POLLIN, 0}};
     poll(sources, 2, CheckIntervalMs);
 }
 
