@@ -3,17 +3,21 @@
 # pseudo-terminal: tavinel-port.exe lists COM2 and refuses the port map;
 # tavinel-receive.exe receives 1.8 and 1.7 exactly from the Linux
 # tavinel-send --virtual, fails on a port that does not exist, and a Ctrl-C
-# pressed in its console during a reception stops it with its status.
+# pressed in its console during a reception stops it with its status;
+# tavinel-send.exe sends exactly, and refuses --virtual.
 #   tools-under-wine.sh TOOLS_DIR STOP_DURING_RUN_EXE TAVINEL_SEND WINE_RUN
+# tavinel-send.exe sends on COM2 to the Linux tavinel-receive beside
+# TAVINEL_SEND, through two pseudo-terminals joined back to back.
 set -uo pipefail
 
 tools=$(realpath "$1")
 stop_during_run=$(realpath "$2")
-if [[ ! -x $3 ]]; then
-    echo "SKIP: no Linux tavinel-send at $3; build the release preset first"
+if [[ ! -x $3 || ! -x $(dirname "$3")/tavinel-receive ]]; then
+    echo "SKIP: no Linux tavinel-send and tavinel-receive beside $3; build the release preset first"
     exit 77
 fi
 tavinel_send=$(realpath "$3")
+tavinel_receive=$(dirname "$tavinel_send")/tavinel-receive
 wine_run=$(realpath "$4")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavinel-tools.XXXXXX")
 prefix=$work/prefix
@@ -68,6 +72,7 @@ start_sender() {
 head -c 65536 /dev/urandom >"$work/sent-18.bin"
 head -c 30000 /dev/urandom >"$work/sent-17.bin"
 head -c 20000 /dev/urandom >"$work/sent-stop.bin"
+head -c 50000 /dev/urandom >"$work/sent-by-windows.bin"
 
 # The prefix, with COM2 declared as Wine declares a serial port: Wine's
 # mount manager names it in SERIALCOMM when the prefix's server starts.
@@ -127,4 +132,45 @@ grep -qF '"ending": "stopped", "reason": "stopped by SIGINT"' "$work/out" \
 got=$(stat -c %s "$work/stopped.bin")
 ((got >= 2000 && got < 20000)) || fail "Ctrl-C: $got bytes kept"
 cmp -s -n "$got" "$work/sent-stop.bin" "$work/stopped.bin" || fail "Ctrl-C: the bytes kept differ from those sent"
+# tavinel-send.exe on COM2, the Linux tavinel-receive on the other line: a
+# relay joins the two pseudo-terminals' masters, as a null-modem cable would.
+python3 -c '
+import os, pty, select, sys, tty
+ends = [pty.openpty() for _ in range(2)]
+for master, slave in ends:
+    tty.setraw(slave)
+print(os.ttyname(ends[0][1]), os.ttyname(ends[1][1]), flush=True)
+masters = [ends[0][0], ends[1][0]]
+while True:
+    for ready in select.select(masters, [], [])[0]:
+        try:
+            data = os.read(ready, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            sys.exit(0)
+        os.write(masters[1 - masters.index(ready)], data)
+' </dev/null >"$work/cable" 2>"$work/cable.log" &
+pids+=($!)
+until [[ -s $work/cable ]]; do sleep 0.1; done
+read -r windows_end linux_end <"$work/cable"
+"$tavinel_receive" --release 1.8 --port "$linux_end" --json "$work/received-from-windows.bin" \
+    </dev/null >"$work/receiver.json" 2>"$work/receiver.log" &
+receiver=$!
+pids+=($receiver)
+until grep -q 'Waiting for the sender' "$work/receiver.log"; do
+    kill -0 "$receiver" 2>/dev/null || fail "tavinel-receive ended: $(cat "$work/receiver.log")"
+    sleep 0.1
+done
+ln -sfn "$windows_end" "$prefix/dosdevices/com2"
+run "$tools/tavinel-send.exe" --release 1.8 --port COM2 sent-by-windows.bin
+expect_status 0 "tavinel-send.exe on COM2"
+wait "$receiver" || fail "tavinel-receive failed: $(cat "$work/receiver.log")"
+cmp -s "$work/sent-by-windows.bin" "$work/received-from-windows.bin" \
+    || fail "tavinel-send.exe: the file received differs from what was sent"
+
+run "$tools/tavinel-send.exe" --release 1.8 --virtual COM2 sent-by-windows.bin
+expect_status 2 "tavinel-send.exe --virtual"
+expect_line "tavinel-send: --virtual is for Linux only: on Windows send on a serial port with --port COMn" \
+    "tavinel-send.exe --virtual"
 echo "PASS"
