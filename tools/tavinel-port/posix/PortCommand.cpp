@@ -1,6 +1,5 @@
 #include "PortCommand.h"
 
-#include "CommandLine.h"
 #include "DeviceAccess.h"
 #include "PortName.h"
 #include "PortMapEntryLink.h"
@@ -12,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <getopt.h>
 #include <map>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -88,13 +86,13 @@ public:
 private:
     ExitStatus Refuse(const std::string& message)
     {
-        err << ToolText::Refusal(PortText::Program, message);
+        err << ToolText::Refusal(PortProgram, message);
         return ExitStatus::Usage;
     }
 
     ExitStatus Fail(const std::string& message)
     {
-        err << ToolText::Error(PortText::Program, message) << '\n';
+        err << ToolText::Error(PortProgram, message) << '\n';
         return ExitStatus::Failure;
     }
 
@@ -118,7 +116,7 @@ private:
         for (const char* com : ComNames) {
             const PortRoute route = RoutePort(com, system);
             if (Unreadable(route)) {
-                err << ToolText::Error(PortText::Program, ToolText::RouteFailure(route)) << '\n';
+                err << ToolText::Error(PortProgram, ToolText::RouteFailure(route)) << '\n';
                 any = true;
             }
         }
@@ -254,20 +252,13 @@ private:
 
 } // namespace
 
-int RunPortCommand(const std::vector<std::string>& arguments, const SystemPaths& system,
-                   std::ostream& out, std::ostream& err)
+ExitStatus RunPortWords(const std::vector<std::string>& words, const SystemPaths& system, std::ostream& out,
+                        std::ostream& err)
 {
-    constexpr std::array<option, 3> longOptions{{
-        {"help", no_argument, nullptr, HelpOption},
-        {"version", no_argument, nullptr, VersionOption},
-        {nullptr, 0, nullptr, 0},
-    }};
-    const CommandLineReading reading = ReadCommandLine(arguments, longOptions.data(),
-                                                       [](int, const std::string&) { return std::string(); });
-    const CommandAction action = !reading.error.empty() ? CommandAction::UsageError
-        : reading.helpAsked                             ? CommandAction::ShowHelp
-        : reading.versionAsked                          ? CommandAction::ShowVersion
-                                                        : CommandAction::Run;
-    return RunTool(PortText::Program, PortText::Usage(), action, reading.error,
-                   [&] { return PortCommand(system, out, err).Run(reading.operands); }, out, err);
+    return PortCommand(system, out, err).Run(words);
+}
+
+std::string PortUsage()
+{
+    return PortText::Usage();
 }

@@ -8,8 +8,6 @@
 // there the COM names are Windows' own, and there is no port map.
 namespace ComPortText {
 
-constexpr const char* Program = "tavinel-port";
-
 std::string Usage();
 std::string NoCommand();
 std::string UnknownCommand(const std::string& word);
