@@ -106,11 +106,13 @@ grep -qF '"file": "received-18.bin", "expected": 65536, "written": 65536, "endin
     "$work/out" || fail "1.8: no complete --json line in: $(cat "$work/out")"
 wait "$sender" || fail "tavinel-send failed: $(cat "$work/sender.log")"
 
-# 1.7 through the port's device path.
+# 1.7 through the port's device path, to a name that the code page may
+# lack: the file has that name. Wine reads the command line in the locale's
+# character set.
 start_sender 1.7 "$work/sent-17.bin"
-run "$tools/tavinel-receive.exe" --release 1.7 --count 30000 --port '\\.\COM2' received-17.bin
+LC_ALL=C.UTF-8 run "$tools/tavinel-receive.exe" --release 1.7 --count 30000 --port '\\.\COM2' reçu-17-ĳ.bin
 expect_status 0 "1.7 through \\\\.\\COM2"
-cmp -s "$work/sent-17.bin" "$work/received-17.bin" || fail "1.7: the file differs from what was sent"
+cmp -s "$work/sent-17.bin" "$work/reçu-17-ĳ.bin" || fail "1.7: the file differs from what was sent"
 wait "$sender" || fail "tavinel-send failed: $(cat "$work/sender.log")"
 
 # A port the machine does not have: said, status 1, no file left.

@@ -1,4 +1,5 @@
 #include "FailedWrites.h"
+#include "ProgramStart.h"
 #include "ReceiveOptions.h"
 #include "ReceiveTexts.h"
 #include "Receiver.h"
@@ -13,7 +14,7 @@
 int main(int argc, char** argv)
 {
     Translation::Start();
-    const ParsedReceiveArguments parsed = ParseReceiveArguments({argv + 1, argv + argc});
+    const ParsedReceiveArguments parsed = ParseReceiveArguments(StartProgram(argc, argv));
     return RunTool(ReceiveText::Program, ReceiveText::Usage(), parsed.action, parsed.error, [&] {
         KeepFailedWritesAsErrors();
         StopSignals signals;
