@@ -122,6 +122,13 @@ expect_status 1 "no COM4"
 expect_line 'tavinel-receive: COM4 (\\.\COM4) does not exist on this machine.' "no COM4"
 [[ ! -e $work/absent.bin ]] || fail "no COM4: absent.bin was left"
 
+# A file already there is left as it was, without --overwrite.
+run "$tools/tavinel-receive.exe" --release 1.8 --port COM2 received-18.bin
+expect_status 1 "a file already there"
+expect_line "tavinel-receive: 'received-18.bin' exists; --overwrite (-f) replaces it, or give another name" \
+    "a file already there"
+cmp -s "$work/sent-18.bin" "$work/received-18.bin" || fail "a file already there: it was changed"
+
 # Ctrl-C in the console once some bytes have come, the sender slowed down:
 # the stop's status, and the bytes received so far exactly.
 start_sender 1.8 "$work/sent-stop.bin" --speed 9600
