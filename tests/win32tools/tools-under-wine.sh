@@ -4,7 +4,7 @@
 # tavinel-receive.exe receives 1.8 and 1.7 exactly from the Linux
 # tavinel-send --virtual, fails on a port that does not exist, and a Ctrl-C
 # pressed in its console during a reception stops it with its status;
-# tavinel-send.exe sends exactly, and refuses --virtual.
+# tavinel-send.exe sends exactly, stops on a Ctrl-C, and refuses --virtual.
 #   tools-under-wine.sh TOOLS_DIR STOP_DURING_RUN_EXE TAVINEL_SEND WINE_RUN
 # tavinel-send.exe sends on COM2 to the Linux tavinel-receive beside
 # TAVINEL_SEND, through two pseudo-terminals joined back to back.
@@ -142,8 +142,10 @@ got=$(stat -c %s "$work/stopped.bin")
 ((got >= 2000 && got < 20000)) || fail "Ctrl-C: $got bytes kept"
 cmp -s -n "$got" "$work/sent-stop.bin" "$work/stopped.bin" || fail "Ctrl-C: the bytes kept differ from those sent"
 # tavinel-send.exe on COM2, the Linux tavinel-receive on the other line: a
-# relay joins the two pseudo-terminals' masters, as a null-modem cable would.
-python3 -c '
+# relay joins two pseudo-terminals' masters, as a null-modem cable would,
+# until either side hangs up.
+start_cable() {
+    python3 -c '
 import os, pty, select, sys, tty
 ends = [pty.openpty() for _ in range(2)]
 for master, slave in ends:
@@ -160,23 +162,49 @@ while True:
             sys.exit(0)
         os.write(masters[1 - masters.index(ready)], data)
 ' </dev/null >"$work/cable" 2>"$work/cable.log" &
-pids+=($!)
-until [[ -s $work/cable ]]; do sleep 0.1; done
-read -r windows_end linux_end <"$work/cable"
-"$tavinel_receive" --release 1.8 --port "$linux_end" --json "$work/received-from-windows.bin" \
-    </dev/null >"$work/receiver.json" 2>"$work/receiver.log" &
-receiver=$!
-pids+=($receiver)
-until grep -q 'Waiting for the sender' "$work/receiver.log"; do
-    kill -0 "$receiver" 2>/dev/null || fail "tavinel-receive ended: $(cat "$work/receiver.log")"
-    sleep 0.1
-done
-ln -sfn "$windows_end" "$prefix/dosdevices/com2"
+    cable=$!
+    pids+=($cable)
+    until [[ -s $work/cable ]]; do sleep 0.1; done
+    read -r windows_end linux_end <"$work/cable"
+    rm "$work/cable"
+    ln -sfn "$windows_end" "$prefix/dosdevices/com2"
+}
+# The Linux tavinel-receive for 1.8 on the cable's Linux end, into file $1,
+# waiting for the sender.
+start_linux_receiver() {
+    "$tavinel_receive" --release 1.8 --port "$linux_end" "$work/$1" </dev/null >"$work/receiver.out" \
+        2>"$work/receiver.log" &
+    receiver=$!
+    pids+=($receiver)
+    until grep -q 'Waiting for the sender' "$work/receiver.log"; do
+        kill -0 "$receiver" 2>/dev/null || fail "tavinel-receive ended: $(cat "$work/receiver.log")"
+        sleep 0.1
+    done
+}
+
+start_cable
+start_linux_receiver received-from-windows.bin
 run "$tools/tavinel-send.exe" --release 1.8 --port COM2 sent-by-windows.bin
 expect_status 0 "tavinel-send.exe on COM2"
 wait "$receiver" || fail "tavinel-receive failed: $(cat "$work/receiver.log")"
 cmp -s "$work/sent-by-windows.bin" "$work/received-from-windows.bin" \
     || fail "tavinel-send.exe: the file received differs from what was sent"
+
+# Ctrl-C while tavinel-send.exe sends slowly: it says where it stopped, and
+# the receiver, once the cable is pulled, has an exact beginning of the file.
+start_cable
+start_linux_receiver stopped-sending.bin
+run "$stop_during_run" stopped-sending.bin 2000 "$(windows_path "$tools/tavinel-send.exe")" \
+    --release 1.8 --speed 9600 --port COM2 sent-stop.bin
+expect_status 1 "Ctrl-C in tavinel-send.exe"
+grep -qE '^tavinel-send: stopped after [0-9]+ of 20005 bytes$' "$work/out" \
+    || fail "Ctrl-C in tavinel-send.exe: no stop said in: $(cat "$work/out")"
+kill "$cable"
+wait "$receiver"
+got=$(stat -c %s "$work/stopped-sending.bin")
+((got >= 2000 && got < 20000)) || fail "Ctrl-C in tavinel-send.exe: $got bytes received"
+cmp -s -n "$got" "$work/sent-stop.bin" "$work/stopped-sending.bin" \
+    || fail "Ctrl-C in tavinel-send.exe: the bytes received differ from those sent"
 
 run "$tools/tavinel-send.exe" --release 1.8 --virtual COM2 sent-by-windows.bin
 expect_status 2 "tavinel-send.exe --virtual"
