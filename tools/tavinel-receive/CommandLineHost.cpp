@@ -6,7 +6,6 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
-
 namespace {
 
 // How often a steady stream, which never waits, looks for a stop signal.
