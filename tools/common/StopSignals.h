@@ -1,27 +1,48 @@
 #pragma once
 
-#include <signal.h>
+#include "LineHandle.h"
 
-// Ctrl-C, SIGTERM and SIGHUP (a closed terminal, a stopping service) ask a
-// tool for a Stop. They are blocked and read from a descriptor, so that the
-// one poll that waits for the port wakes on them too, and nothing runs in a
-// handler.
+#include <optional>
+
+// What asks a tool for a Stop: on Linux Ctrl-C, SIGTERM and SIGHUP (a
+// closed terminal, a stopping service); on Windows the console's Ctrl-C,
+// Ctrl-Break and its closing, logoff or shutdown. Each arrives as something
+// to wait on (a descriptor, an event), so that the one wait for the port
+// wakes on it too, and nothing runs where it arrives but the noting.
 class StopSignals {
 public:
     StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
-    // The signals stay blocked: one that comes while the program ends must
+    // The stops stay caught: one that comes while the program ends must
     // not kill it and change its exit status.
     ~StopSignals();
 
-    // Readable while a stop signal is pending; -1 if none could be made.
-    int Descriptor() const { return descriptor; }
-    // The stop signal that arrived, taken; 0 if none did.
+    // Ready while a stop is pending: a descriptor on POSIX systems, an event
+    // on Windows; -1 (INVALID_HANDLE_VALUE) if none could be made.
+    LineHandle Handle() const { return handle; }
+    // The stop that arrived, taken, as a signal number (Windows' are SIGINT
+    // for Ctrl-C, SIGBREAK for Ctrl-Break and SIGTERM for the others); 0 if
+    // none did.
     int Take();
-    // Sleeps until a stop signal or `milliseconds` have passed; the signal, or 0.
+    // Sleeps until a stop or `milliseconds` have passed; the signal, or 0.
     int WaitFor(int milliseconds);
 
+    // How a wait on the stops and the line ended.
+    struct Wake {
+        // The stop taken, or 0.
+        int signal = 0;
+        // Bytes arrived (on Windows: bytes, or news that the line has gone).
+        bool input = false;
+        bool timedOut = false;
+    };
+    // Sleeps until a stop, news on `line` when one is given, or
+    // `milliseconds` (-1: no limit).
+    Wake WaitWithLine(std::optional<LineHandle> line, int milliseconds);
+
 private:
-    int descriptor = -1;
+    LineHandle handle;
 };
+
+// The stop's name after "SIG": "INT", "TERM".
+const char* StopSignalName(int signal);

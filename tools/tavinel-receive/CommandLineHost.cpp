@@ -6,9 +6,6 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
-#include <array>
-#include <poll.h>
-
 namespace {
 
 // How often a steady stream, which never waits, looks for a stop signal.
@@ -103,14 +100,7 @@ void CommandLineHost::DrainMessages()
     if (now < nextSignalLook)
         return;
     nextSignalLook = now + SignalLookInterval;
-    LookForSignal();
-}
-
-void CommandLineHost::LookForSignal()
-{
-    pollfd stops{signals.Descriptor(), POLLIN, 0};
-    if (poll(&stops, 1, 0) > 0)
-        NoteSignal(signals.Take());
+    NoteSignal(signals.Take());
 }
 
 // While the line trickles, the wait is for the next tick (or a stop signal)
@@ -127,18 +117,16 @@ void CommandLineHost::WaitForInputOrEvent()
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
-    std::array<pollfd, 2> sources{{{signals.Descriptor(), POLLIN, 0}, {link.Arrival(), POLLIN, 0}}};
-    const nfds_t watched = pace.Ticking() ? 1 : 2;
-    const int ready = poll(sources.data(), watched, timeout);
+    const std::optional<LineHandle> line =
+        pace.Ticking() ? std::nullopt : std::optional<LineHandle>(link.Arrival());
+    const StopSignals::Wake wake = signals.WaitWithLine(line, timeout);
     const Clock::time_point now = Clock::now();
     // The wait looked for a stop signal already.
     nextSignalLook = now + SignalLookInterval;
-    if (sources[0].revents & POLLIN)
-        NoteSignal(signals.Take());
-    // A hang-up is the reception's to see; only bytes count as input.
-    if ((sources[1].revents & POLLIN) && !(sources[1].revents & (POLLHUP | POLLERR)))
+    NoteSignal(wake.signal);
+    if (wake.input)
         NoteInput(now);
-    else if (ready == 0 && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
+    else if (wake.timedOut && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
         stopReason = firstInput ? StopReason::StallTimeout : StopReason::WaitTimeout;
 }
 

@@ -14,8 +14,8 @@ class StatusDisplay;
 class StopSignals;
 
 // The reception's host without a window: the settings come from the command
-// line, the status goes to a StatusDisplay, and the wait sleeps in poll() on
-// the port and the stop signals, until a time-out if one was asked for.
+// line, the status goes to a StatusDisplay, and the wait sleeps on the port
+// and the stop signals together, until a time-out if one was asked for.
 class CommandLineHost : public ReceptionHost {
 public:
     using Clock = std::chrono::steady_clock;
@@ -54,7 +54,6 @@ private:
     std::optional<Clock::time_point> Deadline() const;
     void NoteInput(Clock::time_point when);
     void NoteSignal(int signal);
-    void LookForSignal();
     void ShowLine(const std::string& text);
     void ShowProgress(uint64_t sequence, uint32_t count);
     void NoteLook(Clock::time_point now);
