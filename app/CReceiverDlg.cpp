@@ -6,8 +6,8 @@
 #include "DialogControls.h"
 #include "DialogBuilder.h"
 #include "DialogTemplate.h"
+#include "EndingWords.h"
 #include "FailureReasons.h"
-#include "OutcomeText.h"
 #include "PortRouteText.h"
 #include "ReceiverTexts.h"
 #include "ReceptionTexts.h"
@@ -366,25 +366,16 @@ void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
 
 void CReceiverDlg::Ended(const ReceptionResult& result)
 {
+    const EndingWords words = EndingWords::Of(result);
     // The outcome first: the ending is spoken with it.
-    ShowOutcome(QString::fromStdString(OutcomeText::Of(result)));
-    const std::string text = ReceptionText::Ending(result.ending);
-    if (!text.empty())
-        ShowPhaseText(text);
-    endingNotice.Ended(result, destinationPath);
+    ShowOutcome(QString::fromStdString(words.outcome));
+    if (!words.status.empty())
+        ShowPhaseText(words.status);
+    endingNotice.Ended(words, destinationPath);
     LogFailure(result.failure);
     LogFailure(result.fileCheck);
-    switch (result.ending) {
-    case ReceptionEnding::WriteFailed:
-    case ReceptionEnding::FileCheckFailed:
-        ShowFileError(FileErrorMessage(*result.failure));
-        break;
-    case ReceptionEnding::Complete:
-    case ReceptionEnding::Stopped:
-    case ReceptionEnding::ReadFailed:
-    case ReceptionEnding::PortNotOpened:
-    case ReceptionEnding::FileNotCreated: break;
-    }
+    if (!words.fileError.empty())
+        ShowFileError(words.fileError);
 }
 
 // A fast line brings a progress step, and its drain, every few microseconds;

@@ -3,6 +3,7 @@
 #include "AccessibleRoles.h"
 #include "DialogUnits.h"
 #include "DigitsOnlyFilter.h"
+#include "FocusFirstLineEdit.h"
 #include "SmoothProgressBar.h"
 #include "VectorPicture.h"
 #include "WrappedLabel.h"
@@ -84,7 +85,7 @@ QWidget* CreateButton(const ControlTemplate& control, const BuildContext& contex
 
 QWidget* CreateEdit(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* edit = new QLineEdit(control.text, &context.dialog);
+    auto* edit = new FocusFirstLineEdit(control.text, &context.dialog);
     edit->setAlignment(HorizontalAlignment(control.style) | Qt::AlignVCenter);
     edit->setFrame(control.style.contains("border"));
     if (control.style.contains("digitsOnly"))

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QWidget>
 
-void EndingNotice::Ended(const ReceptionResult& result, const QString& destinationPath)
+void EndingNotice::Ended(const EndingWords& words, const QString& destinationPath)
 {
     // A window closed meanwhile has nothing more to show.
     if (!window.isVisible() || UserIsAtTheWindow())
         return;
     QApplication::alert(&window);
-    notifier.Show(EndingNoticeText::Of(result, destinationPath));
+    notifier.Show(EndingNoticeText::Of(words, destinationPath));
 }
 
 bool EndingNotice::UserIsAtTheWindow() const

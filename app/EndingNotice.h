@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesktopNotifier.h"
-#include "ReceptionResult.h"
+#include "EndingWords.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class EndingNotice {
 public:
     explicit EndingNotice(QWidget& window) : window(window) {}
 
-    void Ended(const ReceptionResult& result, const QString& destinationPath);
+    void Ended(const EndingWords& words, const QString& destinationPath);
 
 private:
     bool UserIsAtTheWindow() const;

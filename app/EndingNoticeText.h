@@ -1,11 +1,12 @@
 #pragma once
 
-#include "ReceptionResult.h"
+#include "EndingWords.h"
 
 #include <QString>
 
-// What the desktop notification of an ending says, and whose it is, in the
-// words of resources/strings/ending-notice.json and of the outcome line.
+// What the desktop notification of an ending says, and whose it is: the
+// program's name and icon from resources/strings/ending-notice.json, the
+// ending's words from the window's.
 struct EndingNoticeText {
     QString appName;
     QString icon;
@@ -18,5 +19,5 @@ struct EndingNoticeText {
     // failed.
     QString body;
 
-    static EndingNoticeText Of(const ReceptionResult& result, const QString& destinationPath);
+    static EndingNoticeText Of(const EndingWords& words, const QString& destinationPath);
 };

@@ -13,9 +13,10 @@
 #         INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/tavinel-port/tavinel-port.h2m)
 #
 # A program without a command line, such as the tavinel window: an scdoc
-# source, by convention resources/man/<program>.1.scd:
+# source named <program>.1.scd, written by hand or filled from a template in
+# the same folder's CMakeLists.txt:
 #
-#     tavinel_add_scdoc_page(${PROJECT_SOURCE_DIR}/resources/man/tavinel.1.scd)
+#     tavinel_add_scdoc_page(${TAVINEL_GENERATED_DIR}/man/tavinel.1.scd)
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 

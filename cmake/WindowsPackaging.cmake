@@ -1,7 +1,8 @@
 # The Windows installer and archive: `cpack` in the mingw build makes
 # tavinel-<version>-win64.exe, a 64-bit NSIS installer (silent with /S) with
 # a Start-menu entry and an uninstaller, and tavinel-<version>-win64.zip, the
-# same programs for those who do not install. The programs are linked
+# same programs for those who do not install: the window, tavinel.exe, and the
+# command-line tools beside it in bin. The programs are linked
 # statically, so nothing else goes with them.
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME tavinel)

@@ -4,8 +4,7 @@
 #include "ApplicationName.h"
 #include "CAboutBox.h"
 #include "ControlIds.h"
-#include "FailureReasons.h"
-#include "OutcomeText.h"
+#include "EndingWords.h"
 #include "ReceiverTexts.h"
 #include "ReceptionTexts.h"
 #include "ReleaseFraming.h"
@@ -417,19 +416,13 @@ void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
 
 void CReceiverDlg::Ended(const ReceptionResult& result)
 {
-    ShowOutcome(OutcomeText::Of(result));
-    const std::string text = ReceptionText::Ending(result.ending);
-    if (!text.empty())
-        ShowPhaseText(text);
+    const EndingWords words = EndingWords::Of(result);
+    ShowOutcome(words.outcome);
+    if (!words.status.empty())
+        ShowPhaseText(words.status);
     FlashIfInBackground();
-    switch (result.ending) {
-    case ReceptionEnding::WriteFailed:
-    case ReceptionEnding::FileCheckFailed:
-        ShowFileError(FileErrorMessage(*result.failure));
-        break;
-    default:
-        break;
-    }
+    if (!words.fileError.empty())
+        ShowFileError(words.fileError);
 }
 
 void CReceiverDlg::FlashIfInBackground()

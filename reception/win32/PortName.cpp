@@ -34,3 +34,10 @@ bool DeviceThere(const std::string& path)
 {
     return GetFileAttributesW(WideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+// Windows lets everyone through the folders on a path by default (the
+// right to bypass traverse checking): no folder on the way stops a look.
+std::string UnsearchableFolder(const std::string&)
+{
+    return {};
+}

@@ -174,6 +174,16 @@ bool CSerialLink::Configure(uint32_t baudRate, const std::string& interfaceName)
     DCB line = port->dcb;
     line.BaudRate = baudRate;
     line.fRtsControl = SwitchesRtsOff(interfaceName) ? RTS_CONTROL_DISABLE : RTS_CONTROL_HANDSHAKE;
+    // Whatever a program before us left that drops or changes bytes goes, as
+    // on Linux: XON/XOFF would swallow the 0x11 and 0x13 of a binary file,
+    // null stripping its zeros, the error character a byte with a parity
+    // error, DSR sensitivity every byte that comes while DSR is low.
+    line.fBinary = TRUE;
+    line.fOutX = FALSE;
+    line.fInX = FALSE;
+    line.fNull = FALSE;
+    line.fErrorChar = FALSE;
+    line.fDsrSensitivity = FALSE;
     COMMTIMEOUTS none = NoTimeouts;
     // SetCommState may take a speed the port does not offer without failing;
     // the speed read back tells. Wine does not read fRtsControl back as set.

@@ -381,6 +381,37 @@ private slots:
         }
     }
 
+    // Orca takes a caret's move told before the focus for the focus itself,
+    // reads the empty field at the caret as nothing and then stays silent:
+    // a field reached by Tab, empty or not, must tell its focus first.
+    void editFieldTellsItsFocusBeforeItsCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("holding a path") << QString("/tmp/recu.bin");
+    }
+
+    void editFieldTellsItsFocusBeforeItsCaret()
+    {
+        QFETCH(QString, text);
+        ObservedReceiver receiver;
+        auto* path = receiver.Item<QLineEdit>(PathField);
+        path->setText(text);
+        receiver.show();
+        QVERIFY(QTest::qWaitForWindowActive(&receiver));
+        receiver.GetDlgItem(ByteCountButton)->setFocus();
+        announcements.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), path);
+        std::vector<QAccessible::Event> told;
+        for (const Announcement& announcement : announcements)
+            if (announcement.object == path)
+                told.push_back(announcement.type);
+        QVERIFY(!told.empty());
+        QCOMPARE(told.front(), QAccessible::Focus);
+        QCOMPARE(path->selectedText(), text);
+    }
+
     void outcomeFollowsThePurposeUntilTheNextReception()
     {
         ObservedReceiver receiver;

@@ -122,7 +122,7 @@ void DialogBuilderTest::BuildsEveryReceiverWindowControl()
         {1001, "QPushButton", "0 octets", "Nombre d'octets a recevoir"},
         {1002, "QProgressBar", "", "Progression de la reception"},
         {1003, "QLabel", "", "Etat de la reception"},
-        {1004, "QLineEdit", "", "Fichier de destination"},
+        {1004, "FocusFirstLineEdit", "", "Fichier de destination"},
         {1005, "QPushButton", "Fichier...", "Choisir le fichier de destination"},
         {1006, "QComboBox", "COM1", "Port"},
         {1007, "QPushButton", "Recevoir", "Recevoir ou stopper la reception"},

@@ -1,15 +1,10 @@
-#include "PortName.h"
 #include "ReceiveTexts.h"
-#include "ReceptionSettings.h"
-#include "ReleaseFraming.h"
 #include "SenderTexts.h"
 #include "SerialLink.h"
+#include "TableRows.h"
 #include "TermiosSettings.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -20,35 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> ReleaseNumbers()
-{
-    std::vector<std::string> numbers;
-    for (const ReleaseFraming& release : Releases())
-        numbers.emplace_back(release.number);
-    return numbers;
-}
-
-std::vector<std::string> SpeedNumbers()
-{
-    std::vector<std::string> speeds;
-    for (uint32_t speed : LineSpeeds)
-        speeds.push_back(std::to_string(speed));
-    return speeds;
-}
-
-std::vector<std::string> InterfaceNames()
-{
-    std::vector<std::string> names;
-    for (LineInterface lineInterface : LineInterfaces)
-        names.emplace_back(InterfaceNameOf(lineInterface));
-    return names;
-}
-
-std::vector<std::string> ComNameList()
-{
-    return {ComNames.begin(), ComNames.end()};
-}
 
 std::string FileText(const std::string& path)
 {
@@ -90,11 +56,8 @@ std::string OptionParagraph(const std::string& help, const std::string& option)
 // The items of one list of the receiver window's template.
 std::vector<std::string> TemplateItems(int controlId)
 {
-    QFile file(TAVINEL_SOURCE_DIR "/resources/dialogs/102.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     std::vector<std::string> items;
-    for (const QJsonValue control : QJsonDocument::fromJson(file.readAll()).object()["controls"].toArray())
+    for (const QJsonValue control : WindowTemplate()["controls"].toArray())
         if (control["id"].toInt() == controlId)
             for (const QJsonValue item : control["items"].toArray())
                 items.push_back(item.toString().toStdString());
@@ -103,23 +66,17 @@ std::vector<std::string> TemplateItems(int controlId)
 
 TEST(TableSurfaces, WindowListsOfferEveryRowInTheTablesOrder)
 {
-    std::vector<std::string> releases;
-    for (const ReleaseFraming& release : Releases())
-        releases.emplace_back(release.name);
-    std::vector<std::string> speeds;
-    for (uint32_t speed : LineSpeeds)
-        speeds.push_back(SpeedText(speed));
-    EXPECT_EQ(TemplateItems(1011), releases);
-    EXPECT_EQ(TemplateItems(1009), speeds);
+    EXPECT_EQ(TemplateItems(1011), ReleaseNames());
+    EXPECT_EQ(TemplateItems(1009), SpeedTexts());
     EXPECT_EQ(TemplateItems(1013), InterfaceNames());
-    EXPECT_EQ(TemplateItems(1006), ComNameList());
+    EXPECT_EQ(TemplateItems(1006), ComNamesOfTable());
 }
 
 // What Tab offers for the value of `option`, as bash-completion would ask
 // the script; each word as bash would insert it ("SB\ 87").
 std::vector<std::string> Completions(const std::string& command, const std::string& option)
 {
-    const std::string script = TAVINEL_SOURCE_DIR "/resources/bash-completion/tavinel";
+    const std::string script = TAVINEL_COMPLETION;
     const std::string request = "source '" + script + "' || exit 1\n"
         "COMP_WORDS=(" + command + " " + option + " '')\n"
         "COMP_CWORD=2\n"
@@ -148,8 +105,8 @@ TEST(TableSurfaces, CompletionOffersEveryRow)
         EXPECT_EQ(Completions(command, "--speed"), SpeedNumbers());
         EXPECT_EQ(Completions(command, "--interface"), AsTyped(InterfaceNames()));
     }
-    EXPECT_EQ(Completions("tavinel-send", "--virtual"), ComNameList());
-    EXPECT_EQ(Completions("tavinel-port", "map"), ComNameList());
+    EXPECT_EQ(Completions("tavinel-send", "--virtual"), ComNamesOfTable());
+    EXPECT_EQ(Completions("tavinel-port", "map"), ComNamesOfTable());
 }
 
 struct ToolHelp {

@@ -33,16 +33,19 @@ void Tell(const CSerialLink& link, char word)
 }
 
 // Sleeps on the link's arrival event between reads, as the window does,
-// until `count` bytes came or the line went.
+// until `count` bytes came, the line went, or nothing came for so long that
+// bytes were lost on the way.
 std::vector<unsigned char> Receive(CSerialLink& link, size_t count)
 {
+    constexpr DWORD LostAfterMs = 20000;
     std::vector<unsigned char> got;
     unsigned char buffer[4096];
     while (got.size() < count && !link.Gone()) {
         const size_t read = link.ReadWaiting(buffer, std::min(sizeof buffer, count - got.size()));
         got.insert(got.end(), buffer, buffer + read);
-        if (read == 0 && !link.Gone())
-            WaitForSingleObject(link.Arrival(), INFINITE);
+        if (read == 0 && !link.Gone()
+            && WaitForSingleObject(link.Arrival(), LostAfterMs) == WAIT_TIMEOUT)
+            break;
     }
     return got;
 }
@@ -53,6 +56,7 @@ TEST(SerialLinkUnderWine, ReceivesEveryByteThenSeesTheLineGo)
     ASSERT_TRUE(link.Open("COM2", 115200, "FXI")) << link.OpenFailure().error;
     ASSERT_TRUE(link.Settings());
     EXPECT_EQ(link.Settings()->bitsPerSecond, 115200u);
+    EXPECT_TRUE(link.Settings()->raw);
 
     Tell(link, 'R');
     EXPECT_EQ(Receive(link, SentCount), SentBytes());

@@ -24,9 +24,13 @@ trap cleanup EXIT
 
 # The same bytes as the test's SentBytes.
 python3 -c '
-import os, pty, sys, tty
+import os, pty, sys, termios, tty
 master, slave = pty.openpty()
 tty.setraw(slave)
+# Left with XON/XOFF on, as a program before the receiver may leave a port.
+attributes = termios.tcgetattr(slave)
+attributes[0] |= termios.IXON | termios.IXOFF
+termios.tcsetattr(slave, termios.TCSANOW, attributes)
 print(os.ttyname(slave), flush=True)
 def expect(word):
     got = os.read(master, 1)

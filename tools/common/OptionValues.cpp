@@ -34,9 +34,6 @@ std::optional<std::string> ReadPortName(const std::string& text)
     return ComNameAsWritten(text);
 }
 
-namespace {
-
-// "a, b or c", in the run's language.
 std::string Listed(const std::vector<std::string>& items)
 {
     std::string list;
@@ -46,8 +43,6 @@ std::string Listed(const std::vector<std::string>& items)
         return items.empty() ? list : items.back();
     return Translation::Fill(Translation::Tr("%1 or %2"), {list, items.back()});
 }
-
-} // namespace
 
 std::string SpeedList()
 {

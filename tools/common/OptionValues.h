@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // How every tool reads the values its options share, so that a value one
 // tool takes the others take too.
@@ -19,6 +20,8 @@ std::optional<LineInterface> ReadInterface(const std::string& text);
 // empty is no port.
 std::optional<std::string> ReadPortName(const std::string& text);
 
+// "a, b or c", in the run's language.
+std::string Listed(const std::vector<std::string>& items);
 // "115200, 57600, ... or 4800", "1.8, 1.7 or 1.6" and "FXI or "SB 87"", for
 // help texts and refusals.
 std::string SpeedList();

@@ -1,7 +1,6 @@
 #include "ProgressLine.h"
 
 #include <algorithm>
-#include <sys/ioctl.h>
 
 namespace {
 
@@ -31,10 +30,4 @@ std::string FitProgressLine(uint64_t done, uint64_t total, const std::vector<std
 std::string Percentage(uint64_t done, uint64_t total)
 {
     return std::to_string(total == 0 ? 100 : std::min(done, total) * 100 / total) + "%";
-}
-
-unsigned TerminalColumns(int descriptor)
-{
-    winsize size{};
-    return ioctl(descriptor, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }

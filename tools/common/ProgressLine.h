@@ -13,7 +13,3 @@ std::string FitProgressLine(uint64_t done, uint64_t total, const std::vector<std
 
 // `done` out of `total` as "42%"; an empty total is done.
 std::string Percentage(uint64_t done, uint64_t total);
-
-// The width of the terminal on `descriptor`; 0 when it is not a terminal or
-// does not say.
-unsigned TerminalColumns(int descriptor);

@@ -1,37 +1,53 @@
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
+#include "LineHandle.h"
 
-// Ctrl-C, SIGTERM and SIGHUP (a closed terminal, a stopping service) ask a
-// tool for a Stop. They are blocked, so that nothing runs in a handler in
-// the middle of the tool's work: one that comes then is read from a
-// descriptor. Only a Wait lets them through, where their handler merely
-// notes them and ends the wait.
+#include <optional>
+
+// What asks a tool for a Stop: on Linux Ctrl-C, SIGTERM and SIGHUP (a
+// closed terminal, a stopping service); on Windows the console's Ctrl-C,
+// Ctrl-Break and its closing, logoff or shutdown. Each ends the one wait
+// for the port (on POSIX systems the signals, blocked elsewhere, are let
+// through for that wait alone), and nothing runs where it arrives but the
+// noting.
 class StopSignals {
 public:
     StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
-    // The signals stay blocked: one that comes while the program ends must
+    // The stops stay caught: one that comes while the program ends must
     // not kill it and change its exit status.
     ~StopSignals();
 
-    // Readable while a stop signal is pending; -1 if none could be made.
-    int Descriptor() const { return descriptor; }
-    // The stop signal that arrived, taken; 0 if none did.
+    // Ready while a stop is pending: a descriptor on POSIX systems, an event
+    // on Windows; -1 (INVALID_HANDLE_VALUE) if none could be made.
+    LineHandle Handle() const { return handle; }
+    // The stop that arrived, taken, as a signal number (Windows' are SIGINT
+    // for Ctrl-C, SIGBREAK for Ctrl-Break and SIGTERM for the others); 0 if
+    // none did.
     int Take();
-    // Sleeps until a stop signal or `milliseconds` have passed; the signal, or 0.
+    // Sleeps until a stop or `milliseconds` have passed; the signal, or 0.
     int WaitFor(int milliseconds);
-    // Polls `sources` (as poll() does, `milliseconds` -1 for no end) with the
-    // stop signals let through for the wait alone: one already pending, or
-    // one that comes during the wait, ends it at once, without a descriptor
-    // more to poll. Returns poll()'s result, -1 when a signal ended it; Take
-    // then has the signal.
-    int Wait(pollfd* sources, nfds_t count, int milliseconds);
+
+    // How a wait on the stops and the line ended.
+    struct Wake {
+        // The stop taken, or 0.
+        int signal = 0;
+        // Bytes arrived (on Windows: bytes, or news that the line has gone).
+        bool input = false;
+        bool timedOut = false;
+        // Whether `opens` was ready; empty when it was not watched.
+        std::optional<bool> opened;
+    };
+    // Sleeps until a stop, news on `line` when one is given, an untold open
+    // of the port's node on `opens` when one is given (where the system
+    // lets it be watched), or `milliseconds` (-1: no limit).
+    Wake WaitWithLine(std::optional<LineHandle> line, int milliseconds,
+                      std::optional<LineHandle> opens = std::nullopt);
 
 private:
-    int descriptor = -1;
-    // The mask during a Wait: as it was, with the stop signals let through.
-    sigset_t waitMask{};
+    LineHandle handle;
 };
+
+// The stop's name after "SIG": "INT", "TERM".
+const char* StopSignalName(int signal);

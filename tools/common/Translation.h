@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string>
 
-// The tools speak English, or the user's language where the installed
-// catalogue has it (French), one language for a whole run: the system's own
-// messages (strerror) follow the same choice.
+// The tools speak English, or on Linux the user's language where the
+// installed catalogue has it (French), one language for a whole run: the
+// system's own messages (strerror) follow the same choice.
 namespace Translation {
 
 // Chooses the run's language from the locale (LC_ALL, LC_MESSAGES, LANG),

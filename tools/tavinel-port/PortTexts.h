@@ -11,9 +11,6 @@
 // which is in ToolTexts.h.
 namespace PortText {
 
-// The name it goes by in its messages.
-constexpr const char* Program = "tavinel-port";
-
 std::string Usage();
 
 // Refused command lines.

@@ -1,4 +1,5 @@
 #include "PortCommand.h"
+#include "ProgramStart.h"
 #include "Translation.h"
 
 #include <iostream>
@@ -6,5 +7,5 @@
 int main(int argc, char** argv)
 {
     Translation::Start();
-    return RunPortCommand({argv + 1, argv + argc}, SystemPaths{}, std::cout, std::cerr);
+    return RunPortCommand(StartProgram(argc, argv), SystemPaths{}, std::cout, std::cerr);
 }

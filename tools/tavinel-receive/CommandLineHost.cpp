@@ -6,9 +6,6 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
-#include <array>
-#include <poll.h>
-
 namespace {
 
 // How often a steady stream, which never waits, looks for a stop signal.
@@ -104,11 +101,6 @@ void CommandLineHost::DrainMessages()
     if (now < nextSignalLook)
         return;
     nextSignalLook = now + SignalLookInterval;
-    LookForSignal();
-}
-
-void CommandLineHost::LookForSignal()
-{
     NoteSignal(signals.Take());
 }
 
@@ -126,22 +118,20 @@ void CommandLineHost::WaitForInputOrEvent()
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
+    const std::optional<LineHandle> line =
+        pace.Ticking() ? std::nullopt : std::optional<LineHandle>(link.Arrival());
     // The node watch too: another reader is told of at once, even on a
     // silent line, and the watch need not be read at each look.
-    std::array<pollfd, 2> sources{{{link.OpensArrival(), POLLIN, 0}, {link.Arrival(), POLLIN, 0}}};
-    const int ready = signals.Wait(sources.data(), pace.Ticking() ? 1 : 2, timeout);
+    const StopSignals::Wake wake = signals.WaitWithLine(line, timeout, link.OpensArrival());
     const Clock::time_point now = Clock::now();
-    // The wait let any stop signal through, pending or new.
+    // The wait looked for a stop signal already.
     nextSignalLook = now + SignalLookInterval;
-    if (ready >= 0 && sources[0].fd >= 0)
-        link.OpensWaited(sources[0].revents != 0);
-    const short port = sources[1].revents;
-    if (ready < 0)
-        NoteSignal(signals.Take());
-    // A hang-up is the reception's to see; only bytes count as input.
-    else if ((port & POLLIN) && !(port & (POLLHUP | POLLERR)))
+    if (wake.opened)
+        link.OpensWaited(*wake.opened);
+    NoteSignal(wake.signal);
+    if (wake.input)
         NoteInput(now);
-    else if (ready == 0 && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
+    else if (wake.timedOut && Deadline() && now >= *Deadline() && stopReason == StopReason::None)
         stopReason = firstInput ? StopReason::StallTimeout : StopReason::WaitTimeout;
 }
 
@@ -204,6 +194,7 @@ CSerialLink& CommandLineHost::Link()
 {
     return link;
 }
+
 
 double CommandLineHost::Seconds() const
 {

@@ -13,9 +13,8 @@ class StatusDisplay;
 class StopSignals;
 
 // The reception's host without a window: the settings come from the command
-// line, the status goes to a StatusDisplay, and the wait sleeps in ppoll() on
-// the port and its node watch, the stop signals let through, until a
-// time-out if one was asked for.
+// line, the status goes to a StatusDisplay, and the wait sleeps on the port,
+// its node watch and the stop signals together, until a time-out if one was asked for.
 class CommandLineHost : public ReceptionHost {
 public:
     using Clock = std::chrono::steady_clock;
@@ -51,7 +50,6 @@ private:
     std::optional<Clock::time_point> Deadline() const;
     void NoteInput(Clock::time_point when);
     void NoteSignal(int signal);
-    void LookForSignal();
     void ShowLine(const std::string& text);
     void ShowProgress(uint64_t sequence, uint32_t count);
     void NoteLook(Clock::time_point now);

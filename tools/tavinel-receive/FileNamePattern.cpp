@@ -1,12 +1,9 @@
 #include "FileNamePattern.h"
 
-#include "DestinationFile.h"
+#include "SystemError.h"
 
 #include <array>
-#include <cerrno>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -70,37 +67,16 @@ std::string ExpandFileNamePattern(const std::string& pattern, uint64_t number, s
     return name;
 }
 
-std::optional<ReservedFile> ReserveFile(const std::string& path, DestinationFile& file)
-{
-    // Made new: a file that appears between a look and a create is never
-    // overwritten, and a link, even one that leads nowhere, is never followed.
-    if (!file.Open(path, DestinationOpening::New)) {
-        errno = file.Error();
-        return std::nullopt;
-    }
-    struct stat info{};
-    fstat(file.Handle(), &info);
-    return ReservedFile{path, info.st_dev, info.st_ino};
-}
-
 std::optional<ReservedFile> ReserveNextFile(const std::string& pattern, uint64_t& number, std::time_t when,
                                             DestinationFile& file)
 {
     for (;; ++number) {
         const std::optional<ReservedFile> reserved =
             ReserveFile(ExpandFileNamePattern(pattern, number, when), file);
-        if (!reserved && errno == EEXIST)
+        if (!reserved && NameTaken(LastSystemError()))
             continue;
         if (reserved)
             ++number;
         return reserved;
     }
-}
-
-void GiveBackUnusedFile(const ReservedFile& file)
-{
-    struct stat info{};
-    if (lstat(file.path.c_str(), &info) == 0 && info.st_dev == file.device
-        && info.st_ino == file.inode && S_ISREG(info.st_mode) && info.st_size == 0)
-        unlink(file.path.c_str());
 }

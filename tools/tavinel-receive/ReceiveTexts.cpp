@@ -4,25 +4,19 @@
 #include "ProgressLine.h"
 #include "ReceiveOptions.h"
 #include "ReceptionSettings.h"
+#include "StopSignals.h"
+#include "SystemError.h"
 #include "Translation.h"
 #include "ToolTexts.h"
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 using ToolText::Quoted;
 using Translation::Fill;
 using Translation::Tr;
-
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
 
 std::string Seconds(double seconds)
 {
@@ -208,7 +202,7 @@ std::string SeveralFiles()
 
 std::string NoFolder(const std::string& folder, int error)
 {
-    return Fill(Tr("cannot create files in %1: %2"), {Quoted(folder), Reason(error)});
+    return Fill(Tr("cannot create files in %1: %2"), {Quoted(folder), SystemErrorText(error)});
 }
 
 std::string WaitingForPort(const std::string& reason)
@@ -218,7 +212,7 @@ std::string WaitingForPort(const std::string& reason)
 
 std::string StoppedBy(int signal)
 {
-    return Fill(Tr("stopped by SIG%1"), {sigabbrev_np(signal)});
+    return Fill(Tr("stopped by SIG%1"), {StopSignalName(signal)});
 }
 
 std::string NoSender(int64_t seconds)
@@ -243,7 +237,7 @@ std::string LineLost()
 
 std::string NoName(const std::string& path, int error)
 {
-    return Fill(Tr("cannot create %1: %2"), {Quoted(path), Reason(error)});
+    return Fill(Tr("cannot create %1: %2"), {Quoted(path), SystemErrorText(error)});
 }
 
 std::string Outcome(const std::string& path, bool complete, uint64_t bytes, int64_t expected,

@@ -13,14 +13,12 @@
 #include "RunReception.h"
 #include "StatusDisplay.h"
 #include "StopSignals.h"
+#include "SystemError.h"
 #include "ToolTexts.h"
 
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -141,9 +139,11 @@ public:
         std::optional<ReservedFile> reserved;
         if (!options.overwrite) {
             reserved = ReserveFile(path, destination);
-            if (!reserved)
-                return EndUnreceived(path, NotCreated(errno == EEXIST ? ReceiveText::FileExists(path)
-                                                                      : ReceiveText::NoName(path, errno)));
+            if (!reserved) {
+                const int error = LastSystemError();
+                return EndUnreceived(path, NotCreated(NameTaken(error) ? ReceiveText::FileExists(path)
+                                                                       : ReceiveText::NoName(path, error)));
+            }
         } else if (!destination.Open(path, DestinationOpening::ThroughLink)) {
             return EndUnreceived(
                 path, NotCreated(ToolFailureReason(ClassifyCreationFailure(path, destination.Error()))));
@@ -154,6 +154,7 @@ public:
                && PortMayComeBack(result.reception.failure->kind)) {
             SayWaitingOnce(result.reason);
             if (const std::optional<FileResult> ended = Pause(deadline, result.reason)) {
+                destination.Close();
                 if (reserved)
                     GiveBackUnusedFile(*reserved);
                 return EndUnreceived(path, *ended);
@@ -162,8 +163,10 @@ public:
         }
         const bool nothingKept = reserved && result.ending != Ending::Complete && !result.reception.anythingReceived;
         Report(path, result, !nothingKept);
-        if (nothingKept)
+        if (nothingKept) {
+            destination.Close();
             GiveBackUnusedFile(*reserved);
+        }
         if (result.reception.fileCheck)
             return ExitStatus::FileDamaged;
         return ExitCodeOf(result.ending, DigestMatches(result));
@@ -186,10 +189,11 @@ public:
                                                                      std::time(nullptr), destination);
             if (!file) {
                 const std::string name = ExpandFileNamePattern(options.repeatPattern, number, std::time(nullptr));
-                return EndUnreceived(name, NotCreated(ReceiveText::NoName(name, errno)));
+                return EndUnreceived(name, NotCreated(ReceiveText::NoName(name, LastSystemError())));
             }
             const FileResult result = ReceiveFile(file->path, deadline, destination);
             if (result.ending == Ending::PortFailed) {
+                destination.Close();
                 GiveBackUnusedFile(*file);
                 number = tried;
                 if (!PortMayComeBack(result.reception.failure->kind)) {
@@ -204,8 +208,10 @@ public:
             waitingSaid = false;
             Report(file->path, result, false);
             // A name that got no byte is no file of the sender's.
-            if (result.ending != Ending::Complete && !result.reception.anythingReceived)
+            if (result.ending != Ending::Complete && !result.reception.anythingReceived) {
+                destination.Close();
                 GiveBackUnusedFile(*file);
+            }
             if (!GoesOn(result.ending))
                 return ExitCodeOf(result.ending, true);
             deadline = WaitDeadline();
@@ -338,21 +344,20 @@ private:
         const std::filesystem::path first =
             ExpandFileNamePattern(options.repeatPattern, 1, std::time(nullptr));
         const std::string folder = first.has_parent_path() ? first.parent_path().string() : ".";
-        if (access(folder.c_str(), W_OK | X_OK) == 0)
-            return {};
-        return ReceiveText::NoFolder(folder, errno);
+        const int error = FolderRefusalError(folder);
+        return error == 0 ? std::string() : ReceiveText::NoFolder(folder, error);
     }
 
     // Waits while the port's device is missing; how the run ended if the wait ended it.
     std::optional<FileResult> WaitForPort(std::optional<Clock::time_point> deadline)
     {
         for (;;) {
-            struct stat info{};
             const PortRoute route = RouteOf(options.settings.portName);
-            if (route.error == 0 && stat(route.openedPath.c_str(), &info) == 0)
+            if (route.error == 0 && route.present)
                 return std::nullopt;
-            const ReceptionFailure failure =
-                ClassifyPortFailure({.route = route, .error = route.error != 0 ? route.error : errno});
+            // The route's look for the device failed last.
+            const int error = route.error != 0 ? route.error : LastSystemError();
+            const ReceptionFailure failure = ClassifyPortFailure({.route = route, .error = error});
             // What will not go away by itself fails at the open, with its reason.
             if (!PortMayComeBack(failure.kind))
                 return std::nullopt;

@@ -1,9 +1,8 @@
 #include "StatusDisplay.h"
 
-#include "ProgressLine.h"
+#include "Terminal.h"
 
 #include <ostream>
-#include <unistd.h>
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr unsigned DefaultColumns = 80;
 } // namespace
 
 StatusDisplay::StatusDisplay(std::ostream& stream, int descriptor, bool quiet)
-    : stream(stream), descriptor(descriptor), terminal(isatty(descriptor) == 1), quiet(quiet)
+    : stream(stream), descriptor(descriptor), terminal(IsTerminal(descriptor)), quiet(quiet)
 {
 }
 

@@ -2,9 +2,9 @@
 
 #include "ProgressLine.h"
 #include "SenderTexts.h"
+#include "Terminal.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr unsigned DefaultColumns = 80;
 } // namespace
 
 ProgressBar::ProgressBar(uint64_t total)
-    : enabled(isatty(STDERR_FILENO) == 1), total(total), start(std::chrono::steady_clock::now())
+    : enabled(IsTerminal(StandardError)), total(total), start(std::chrono::steady_clock::now())
 {
 }
 
@@ -27,7 +27,7 @@ void ProgressBar::Show(uint64_t sent)
 {
     if (!enabled)
         return;
-    const unsigned columns = TerminalColumns(STDERR_FILENO);
+    const unsigned columns = TerminalColumns(StandardError);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const std::string line =
         SenderText::ProgressLine(sent, total, elapsed.count(), columns > 0 ? columns : DefaultColumns);

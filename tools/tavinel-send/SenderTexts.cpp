@@ -4,22 +4,16 @@
 #include "ProgressLine.h"
 #include "ToolTexts.h"
 #include "ReceptionSettings.h"
+#include "SystemError.h"
 #include "Translation.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 using ToolText::Quoted;
 using Translation::Fill;
 using Translation::Tr;
-
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
 
 std::string Rate(double bytesPerSecond)
 {
@@ -121,7 +115,7 @@ std::string SeveralFiles()
 
 std::string FileUnreadable(const std::string& path, int error)
 {
-    return Fill(Tr("cannot read %1: %2"), {Quoted(path), Reason(error)});
+    return Fill(Tr("cannot read %1: %2"), {Quoted(path), SystemErrorText(error)});
 }
 
 std::string NotARegularFile(const std::string& path)
@@ -132,7 +126,7 @@ std::string NotARegularFile(const std::string& path)
 std::string FileReadFailed(const std::string& path, int error)
 {
     return Fill(Tr("reading %1 failed: %2"),
-                {Quoted(path), error != 0 ? Reason(error) : Tr("the file got shorter")});
+                {Quoted(path), error != 0 ? SystemErrorText(error) : Tr("the file got shorter")});
 }
 
 std::string OverDialogLimit(const std::string& path, uint64_t size, const char* release)
@@ -188,7 +182,7 @@ std::string PortFailure(const std::string& port, const ReceptionFailure& failure
     case FailureKind::DestinationAltered:
     case FailureKind::DestinationUnexpected: break;
     }
-    return Fill(Tr("cannot open %1: %2"), {port, Reason(failure.error)});
+    return Fill(Tr("cannot open %1: %2"), {port, SystemErrorText(failure.error)});
 }
 
 std::string NewPseudoTerminal(const std::string& port)
@@ -200,7 +194,7 @@ std::string NewPseudoTerminal(const std::string& port)
 
 std::string SendFailed(const std::string& port, int error)
 {
-    return Fill(Tr("sending on %1 failed: %2"), {port, Reason(error)});
+    return Fill(Tr("sending on %1 failed: %2"), {port, SystemErrorText(error)});
 }
 
 std::string ReceiverLeft(const std::string& port, uint64_t sent, uint64_t total)
@@ -218,7 +212,7 @@ std::string ReceiverLeftUnread(const std::string& com, uint64_t unread, uint64_t
 std::string UnreadUnknown(const std::string& com, int error)
 {
     return Fill(Tr("the receiver closed %1, but whether it took every byte cannot be told: %2"),
-                {com, Reason(error)});
+                {com, SystemErrorText(error)});
 }
 
 std::string Stopped(uint64_t sent, uint64_t total)
@@ -238,7 +232,7 @@ std::string StoppedBeforeClose(const std::string& com)
 
 std::string NoVirtualLine(int error)
 {
-    return Fill(Tr("cannot create a pseudo-terminal: %1"), {Reason(error)});
+    return Fill(Tr("cannot create a pseudo-terminal: %1"), {SystemErrorText(error)});
 }
 
 std::string EntryPointsElsewhere(const std::string& entry, const std::string& target)

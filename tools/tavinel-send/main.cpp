@@ -1,3 +1,4 @@
+#include "ProgramStart.h"
 #include "SendOptions.h"
 #include "Sender.h"
 #include "SenderTexts.h"
@@ -10,7 +11,7 @@
 int main(int argc, char** argv)
 {
     Translation::Start();
-    const ParsedArguments parsed = ParseSendArguments({argv + 1, argv + argc});
+    const ParsedArguments parsed = ParseSendArguments(StartProgram(argc, argv));
     return RunTool(SenderText::Program, SenderText::Usage(), parsed.action, parsed.error, [&] {
         StopSignals signals;
         return RunSender(parsed.options, signals, std::cout, std::cerr);
