@@ -308,13 +308,12 @@ ReceptionSettings CReceiverDlg::Settings() const
 
 void CReceiverDlg::SetStatusText(const std::string& text)
 {
-    display->SetText(QString::fromStdString(text));
+    display->ShowPhase(QString::fromStdString(text));
 }
 
 void CReceiverDlg::ShowPhaseText(const std::string& text)
 {
     SetStatusText(text);
-    display->ShowPhase(QString::fromStdString(text));
     announcer->Announce();
 }
 
@@ -361,7 +360,7 @@ void CReceiverDlg::DataAwaited(uint32_t count)
 void CReceiverDlg::ProgressStep(uint64_t sequence, uint32_t count)
 {
     display->SetPosition(static_cast<uint32_t>(sequence));
-    SetStatusText(ReceptionText::Progress(sequence, count));
+    display->SetCount(sequence, count);
 }
 
 void CReceiverDlg::Ended(const ReceptionResult& result)

@@ -72,8 +72,9 @@ public:
     CSerialLink& Link() override { return link; }
 
 protected:
-    // Every status text passes here, so that an observer can follow them;
-    // a progress count is held to the paint rate.
+    // Every status text but the progress counts passes here, so that an
+    // observer can follow them; each is shown and painted at once. The counts
+    // go to the display as numbers (ProgressStep), held to the paint rate.
     virtual void SetStatusText(const std::string& text);
     // A phase's text, shown and painted at once.
     void ShowPhaseText(const std::string& text);

@@ -1,6 +1,7 @@
 #include "PacedDisplay.h"
 
 #include "DisplayPace.h"
+#include "ReceptionTexts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -19,10 +20,11 @@ PacedDisplay::PacedDisplay(QLabel* status, QProgressBar* progress)
     connect(&frameEnd, &QTimer::timeout, this, &PacedDisplay::Flush);
 }
 
-void PacedDisplay::SetText(const QString& newText)
+void PacedDisplay::SetCount(uint64_t sequence, uint32_t count)
 {
-    text = newText;
-    textWaiting = true;
+    countSequence = sequence;
+    countTotal = count;
+    countWaiting = true;
     ShowWhenDue();
 }
 
@@ -30,6 +32,7 @@ void PacedDisplay::ShowPhase(const QString& newText)
 {
     text = newText;
     textWaiting = true;
+    countWaiting = false;
     Flush();
     status->repaint();
     progress->repaint();
@@ -62,10 +65,14 @@ void PacedDisplay::ShowWhenDue()
 void PacedDisplay::Flush()
 {
     frameEnd.stop();
+    if (countWaiting) {
+        text = QString::fromStdString(ReceptionText::Progress(countSequence, countTotal));
+        textWaiting = true;
+    }
     if (textWaiting)
         status->setText(text);
     if (positionWaiting)
         progress->setValue(position);
-    textWaiting = positionWaiting = false;
+    textWaiting = positionWaiting = countWaiting = false;
     sinceShown.start();
 }

@@ -20,8 +20,10 @@ class PacedDisplay : public QObject {
 public:
     PacedDisplay(QLabel* status, QProgressBar* progress);
 
-    // A progress count: held to the frame rate.
-    void SetText(const QString& text);
+    // A progress count, byte `sequence` of `count`: held to the frame rate.
+    // Its text is made only when shown: a fast line brings a thousand counts
+    // a MiB, of which four a second are painted.
+    void SetCount(uint64_t sequence, uint32_t count);
     // A new phase (opening, waiting, the count, the data, an ending): shown
     // and painted at once, with whatever waits, so that no phase is skipped
     // and none shows after what follows it.
@@ -43,6 +45,10 @@ private:
     // needed.
     int progressShift = 0;
     QString text;
+    uint64_t countSequence = 0;
+    uint32_t countTotal = 0;
+    // A count waits to be shown, its text not made yet.
+    bool countWaiting = false;
     int position = 0;
     bool textWaiting = false;
     bool positionWaiting = false;

@@ -37,14 +37,14 @@ private slots:
         PacedDisplay display(&status, &progress);
 
         display.SetPosition(1024);
-        display.SetText("Reception: 1024/10000 Octets Recus");
+        display.SetCount(1024, 10000);
         QCOMPARE(status.text(), QString("Reception: 1024/10000 Octets Recus"));
         QCOMPARE(progress.value(), 1024);
 
         display.SetPosition(2048);
-        display.SetText("Reception: 2048/10000 Octets Recus");
+        display.SetCount(2048, 10000);
         display.SetPosition(3072);
-        display.SetText("Reception: 3072/10000 Octets Recus");
+        display.SetCount(3072, 10000);
         QCOMPARE(status.text(), QString("Reception: 1024/10000 Octets Recus"));
         QTRY_COMPARE(status.text(), QString("Reception: 3072/10000 Octets Recus"));
         QCOMPARE(progress.value(), 3072);
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(painted.texts.last(), QString("Attente de la communication... (Version 1.8)"));
         display.ShowPhase("Reception des donnees...");
         display.SetPosition(1024);
-        display.SetText("Reception: 1024/10000 Octets Recus");
+        display.SetCount(1024, 10000);
         QCOMPARE(status->text(), QString("Reception des donnees..."));
         display.SetPosition(2048);
         display.ShowPhase("Termine");
@@ -85,11 +85,11 @@ private slots:
         QProgressBar progress;
         progress.setRange(0, 10000);
         PacedDisplay display(&status, &progress);
-        display.SetText("Reception des donnees...");
-        display.SetText("Termine");
+        display.SetCount(1024, 10000);
+        display.SetCount(2048, 10000);
         display.SetPosition(5);
         display.Flush();
-        QCOMPARE(status.text(), QString("Termine"));
+        QCOMPARE(status.text(), QString("Reception: 2048/10000 Octets Recus"));
         QCOMPARE(progress.value(), 5);
     }
 

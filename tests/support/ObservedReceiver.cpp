@@ -1,6 +1,7 @@
 #include "ObservedReceiver.h"
 
 #include "ReceptionStatus.h"
+#include "ReceptionTexts.h"
 #include "PtyPair.h"
 
 #include <QApplication>
@@ -25,6 +26,15 @@ void ObservedReceiver::SetStatusText(const std::string& text)
         sender->Start(std::move(pendingPlan));
         pendingLine = nullptr;
     }
+    if (onStatus)
+        onStatus(text);
+}
+
+void ObservedReceiver::ProgressStep(uint64_t sequence, uint32_t count)
+{
+    CReceiverDlg::ProgressStep(sequence, count);
+    const std::string text = ReceptionText::Progress(sequence, count);
+    statuses.push_back(text);
     if (onStatus)
         onStatus(text);
 }

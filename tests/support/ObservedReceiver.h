@@ -25,6 +25,8 @@ public:
     std::function<void(const std::string&)> onStatus;
 
     void SetStatusText(const std::string& text) override;
+    // Each count's text is kept too, as the window shows it when it paints.
+    void ProgressStep(uint64_t sequence, uint32_t count) override;
 
     // Bytes sent before the port is opened would meet a terminal still in
     // cooked mode, so the sender starts at the "Attente..." status.
