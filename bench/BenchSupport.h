@@ -202,22 +202,26 @@ struct Flood {
 inline const Flood SteadyFlood{"steady flood"};
 inline const Flood PausingFlood{"flood pausing 0.2 s every 8 MiB", 8u << 20, std::chrono::milliseconds(200)};
 
-// Sends `transfer` as `flood` says, from a thread of its own.
+// Sends `transfer` as `flood` says.
+inline void SendFlood(PtyPair& line, const std::vector<unsigned char>& transfer, const Flood& flood)
+{
+    pthread_setname_np(pthread_self(), "line-sender");
+    const std::atomic<bool> never = false;
+    const size_t step = flood.pauseEvery ? flood.pauseEvery : transfer.size();
+    for (size_t sent = 0; sent < transfer.size();) {
+        const size_t count = std::min(step, transfer.size() - sent);
+        if (line.Send(transfer.data() + sent, count, never) != count)
+            throw std::runtime_error("write to the line failed");
+        sent += count;
+        if (flood.pauseEvery && sent < transfer.size())
+            std::this_thread::sleep_for(flood.pause);
+    }
+}
+
+// The same from a thread of its own.
 inline std::thread StartFlood(PtyPair& line, const std::vector<unsigned char>& transfer, const Flood& flood)
 {
-    return std::thread([&line, &transfer, flood] {
-        pthread_setname_np(pthread_self(), "line-sender");
-        const std::atomic<bool> never = false;
-        const size_t step = flood.pauseEvery ? flood.pauseEvery : transfer.size();
-        for (size_t sent = 0; sent < transfer.size();) {
-            const size_t count = std::min(step, transfer.size() - sent);
-            if (line.Send(transfer.data() + sent, count, never) != count)
-                throw std::runtime_error("write to the line failed");
-            sent += count;
-            if (flood.pauseEvery && sent < transfer.size())
-                std::this_thread::sleep_for(flood.pause);
-        }
-    });
+    return std::thread([&line, &transfer, flood] { SendFlood(line, transfer, flood); });
 }
 
 inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination,

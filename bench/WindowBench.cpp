@@ -25,9 +25,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <set>
+#include <utility>
+#include <string>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -36,6 +40,23 @@ namespace {
 
 constexpr int IdleWaitMilliseconds = 5000;
 constexpr int BoxOpenMilliseconds = 3000;
+constexpr int BusWaitMilliseconds = 5000;
+
+// The window as a user runs it: the observer's record of each count's text,
+// which the tests read, is left out, as the window itself makes a count's
+// text only when it paints it.
+class BenchWindow : public ObservedReceiver {
+public:
+    // Runs at the first progress count.
+    std::function<void()> atFirstCount;
+
+    void ProgressStep(uint64_t sequence, uint32_t count) override
+    {
+        CReceiverDlg::ProgressStep(sequence, count);
+        if (atFirstCount)
+            std::exchange(atFirstCount, nullptr)();
+    }
+};
 
 // Receives `transfer` through the window, sent as `flood` says once the
 // window waits for it; `whileReceiving` runs at the first progress step.
@@ -45,22 +66,15 @@ std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& 
 {
     PtyPair line;
     ports.Point("COM2", line.SlavePath());
-    ObservedReceiver receiver;
+    BenchWindow receiver;
     receiver.show();
     std::thread sender;
-    bool stepSeen = false;
     receiver.onStatus = [&](const std::string& text) {
-        // The observer keeps every status; only the latest matter here, and
-        // a long reception's record would count as the window's memory.
-        if (receiver.statuses.size() > 4096)
-            receiver.statuses.erase(receiver.statuses.begin(), receiver.statuses.end() - 1);
         if (IsWaitingForSender(text))
             sender = startSender(line);
-        if (!stepSeen && whileReceiving && text.rfind("Reception: ", 0) == 0) {
-            stepSeen = true;
-            whileReceiving(receiver);
-        }
     };
+    if (whileReceiving)
+        receiver.atFirstCount = [&] { whileReceiving(receiver); };
     const std::string ending = receiver.ReceiveInto(destination);
     if (sender.joinable())
         sender.join();
@@ -69,20 +83,27 @@ std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& 
 
 // Timed from the sender's start, as the plain copy is: building and showing
 // a window for each round would otherwise count as time spent on the data.
+// The processor is the whole program's, every thread of the window (Qt's
+// D-Bus thread with an accessibility bus up) but the sender, whose
+// counterpart in the plain copy's round is not counted either.
 Throughput ThroughTheWindow(const std::vector<unsigned char>& transfer, const Flood& flood,
                             TempPortMap& ports, const std::string& destination)
 {
     double processorBefore = 0;
+    double senderProcessor = 0;
     Clock::time_point start;
     const std::string ending = ReceiveThroughTheWindow(
         [&](PtyPair& line) {
-            processorBefore = ProcessorSeconds(RUSAGE_THREAD);
+            processorBefore = ProcessorSeconds(RUSAGE_SELF);
             start = Clock::now();
-            return StartFlood(line, transfer, flood);
+            return std::thread([&line, &transfer, &flood, &senderProcessor] {
+                SendFlood(line, transfer, flood);
+                senderProcessor = ProcessorSeconds(RUSAGE_THREAD);
+            });
         },
         ports, destination);
     const double seconds = SecondsSince(start);
-    const double processor = ProcessorSeconds(RUSAGE_THREAD) - processorBefore;
+    const double processor = ProcessorSeconds(RUSAGE_SELF) - processorBefore - senderProcessor;
     ExpectFinished(ending);
     const size_t dataSize = transfer.size() - TestFraming(ProtocolVariant::Tavinel18, 0).size();
     ExpectSize(destination, dataSize, "window");
@@ -176,6 +197,73 @@ void ReportMemory(TempPortMap& ports, const std::string& destination)
                 BoxOpenMilliseconds / 1000, boxPeak, boxPeak - idle, LineIntake::HeldBound >> 20);
 }
 
+// The window's throughput comparisons: the plain window, and as with a
+// screen reader listening, where every change is announced: a small and a
+// large file steadily, 64 MiB with pauses.
+struct Comparison {
+    size_t size;
+    const Flood& flood;
+    bool accessible;
+};
+const Comparison Comparisons[] = {
+    {64u << 20, SteadyFlood, false},
+    {64u << 20, PausingFlood, false},
+    {32u << 20, SteadyFlood, true},
+    {128u << 20, SteadyFlood, true},
+    {64u << 20, PausingFlood, true},
+};
+
+// Where the platform has an accessibility bridge (xcb's AT-SPI), it comes up
+// by itself once it has found a bus that asks for it (a screen reader's, or
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), a few event-loop turns after start.
+bool AccessibilityBusUp()
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && waited.elapsed() < BusWaitMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return QAccessible::isActive();
+}
+
+// Offscreen, "accessibility on" is the platform's own switch: Qt makes and
+// dispatches each event, and the offscreen platform sends it nowhere. With a
+// bus up, every comparison runs with it, as nothing can switch it off.
+std::string ComparisonName(const Comparison& comparison, bool busUp)
+{
+    const std::string size = std::to_string(comparison.size >> 20) + " MiB";
+    if (busUp)
+        return "window, accessibility bus, " + size;
+    return comparison.accessible ? "window, accessibility on, " + size : "window, " + size;
+}
+
+void ReportThroughput(const std::string& only, TempPortMap& ports, const std::string& destination)
+{
+    const bool busUp = AccessibilityBusUp();
+    std::printf("platform %s, accessibility %s\n", qPrintable(QGuiApplication::platformName()),
+                busUp ? "bus up (AT-SPI), on in every comparison" : "switched on by the bench where named");
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    std::set<std::string> done;
+    for (const Comparison& comparison : Comparisons) {
+        const std::string name = ComparisonName(comparison, busUp);
+        const std::string selector = name + ", " + comparison.flood.name;
+        if ((!only.empty() && selector.find(only) == std::string::npos) || !done.insert(selector).second)
+            continue;
+        const bool switched = comparison.accessible && !busUp;
+        if (switched && !platform)
+            continue;
+        if (switched)
+            platform->setActive(true);
+        const std::vector<unsigned char> transfer = Release18Transfer(comparison.size);
+        CompareWithPlainCopy(
+            name.c_str(), [&] { return ThroughTheWindow(transfer, comparison.flood, ports, destination); },
+            transfer, destination, 0.90, comparison.flood);
+        if (switched)
+            platform->setActive(false);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,31 +276,11 @@ int main(int argc, char** argv)
     const std::string only = argc > 1 ? argv[1] : "";
     const auto wanted = [&](const char* part) { return std::string(part).find(only) != std::string::npos; };
 
-    if (wanted("throughput")) {
-        const std::vector<unsigned char> transfer = Release18Transfer();
-        for (const Flood* flood : {&SteadyFlood, &PausingFlood})
-            CompareWithPlainCopy(
-                "window", [&] { return ThroughTheWindow(transfer, *flood, ports, destination); },
-                transfer, destination, 0.90, *flood);
-        // As with a screen reader listening: every change is announced. A
-        // small and a large file steadily, as the pausing flood is above.
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        if (platform) {
-            platform->setActive(true);
-            for (const auto& [name, size] : {std::pair{"window, accessibility on, 32 MiB", 32u << 20},
-                                             std::pair{"window, accessibility on, 128 MiB", 128u << 20}}) {
-                const std::vector<unsigned char> sized = Release18Transfer(size);
-                CompareWithPlainCopy(
-                    name, [&] { return ThroughTheWindow(sized, SteadyFlood, ports, destination); }, sized,
-                    destination, 0.90, SteadyFlood);
-            }
-            CompareWithPlainCopy(
-                "window, accessibility on, 64 MiB",
-                [&] { return ThroughTheWindow(transfer, PausingFlood, ports, destination); }, transfer,
-                destination, 0.90, PausingFlood);
-            platform->setActive(false);
-        }
-    }
+    // "throughput" runs every comparison; a piece of one's name, that one.
+    if (wanted("throughput"))
+        ReportThroughput({}, ports, destination);
+    else if (!wanted("idle") && !wanted("memory"))
+        ReportThroughput(only, ports, destination);
     if (wanted("idle"))
         ReportIdleWait("the window's wait for a sender (5 s)",
                        [&] { return IdleWaitProcessorShare(ports, destination); });
