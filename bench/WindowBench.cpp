@@ -4,7 +4,10 @@
 // copy (blocking reads gathered into full 64 KiB blocks, flushed at the
 // end) from the same kind of line, run in a process of its own; again with
 // accessibility switched on, as a screen reader would, for 32 MiB and
-// 128 MiB sent steadily and 64 MiB with pauses; the processor time the
+// 128 MiB sent steadily and 64 MiB with pauses (offscreen that is Qt's own
+// switch: events made and dispatched, sent nowhere; on a desktop with an
+// AT-SPI bus, bench/window-bench-on-a-desktop.sh, every comparison runs
+// with the bus, as nothing can switch it off there); the processor time the
 // whole program uses while the window waits five seconds for a sender that
 // never sends; then the window's peak resident memory after transfers of
 // 16 MiB and 256 MiB (and 1 GiB when TAVINEL_BENCH_GIB=1), and with its
@@ -13,7 +16,8 @@
 // comes from five rounds, each between two plain copies; every round's
 // ratio is to reach the target.
 // An argument picks the parts whose name holds it: "throughput", "idle",
-// "memory".
+// "memory", or a throughput comparison by a piece of its name ("32 MiB",
+// "accessibility on", "pausing").
 
 #include "BenchReport.h"
 #include "BenchSupport.h"

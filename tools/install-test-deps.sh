@@ -25,6 +25,9 @@ packages=(
     # the ending notice's test: a session bus and its monitor, a notification
     # server drawing on a virtual display under a window manager, xprop
     dbus-daemon dbus-bin dunst xvfb openbox x11-utils
+    # the window bench on a desktop: the accessibility bus and its registry,
+    # and the listener that stands in for a screen reader
+    at-spi2-core python3-dbus python3-gi
     # what a burst costs, split by hand as docs/performance.md tells
     linux-perf strace
     # the Windows build and its tests: MinGW-w64 with posix threads (the
