@@ -18,11 +18,12 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
 // often as the receiver.
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
-                          const std::string& destination, double target, const Flood& flood)
+                          const std::string& destination, double target, const Flood& flood,
+                          CopyClock clock)
 {
     std::vector<double> measured, measuredProcessor, plain, plainProcessor, ratios, processorRatios;
     const auto copy = [&] {
-        const Throughput copied = PlainCopy(transfer, destination, flood);
+        const Throughput copied = PlainCopy(transfer, destination, flood, clock);
         plain.push_back(copied.mibPerSecond);
         plainProcessor.push_back(copied.processorMsPerMiB);
         return copied;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "BenchSupport.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-struct Flood;
-struct Throughput;
 
 // Runs `measure` five times, each between two runs of the plain copy of the
 // same transfer (full 64 KiB blocks in a process of its own), and prints each
@@ -16,7 +15,8 @@ void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& m
                           const std::string& destination, double target);
 void CompareWithPlainCopy(const char* name, const std::function<Throughput()>& measure,
                           const std::vector<unsigned char>& transfer,
-                          const std::string& destination, double target, const Flood& flood);
+                          const std::string& destination, double target, const Flood& flood,
+                          CopyClock clock = CopyClock::FromFork);
 
 // Runs `measure` (a share of one core) and prints each run and the median.
 void ReportIdleWait(const char* name, const std::function<double()>& measure);

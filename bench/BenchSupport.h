@@ -161,12 +161,21 @@ inline Throughput Measured(double seconds, double processorSeconds, size_t size 
 // The plainest and fastest receiver there is, in a process of its own as
 // a real one would be: blocking reads from the line gathered into full
 // 64 KiB blocks, each written to the file in one call, the file flushed to
-// its disk at the end as the receivers do. Only calls that are safe after
-// fork() in a threaded process.
-[[noreturn]] inline void PlainCopyProcess(const char* portPath, const char* destination, size_t total)
+// its disk at the end as the receivers do. Once its port and file are open,
+// it writes its processor time so far to `ready` (when not -1), which tells
+// the caller so. Only calls that are safe after fork() in a threaded process.
+[[noreturn]] inline void PlainCopyProcess(const char* portPath, const char* destination, size_t total,
+                                          int ready)
 {
     const int port = open(portPath, O_RDONLY | O_NOCTTY);
     const int file = open(destination, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (ready >= 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        if (write(ready, &usage, sizeof usage) != static_cast<ssize_t>(sizeof usage))
+            _exit(1);
+        close(ready);
+    }
     static unsigned char block[CopyBufferSize];
     size_t copied = 0;
     while (port >= 0 && file >= 0 && copied < total) {
@@ -224,16 +233,33 @@ inline std::thread StartFlood(PtyPair& line, const std::vector<unsigned char>& t
     return std::thread([&line, &transfer, flood] { SendFlood(line, transfer, flood); });
 }
 
+// When the plain copy's clock starts: before it is forked, as a receiver
+// that opens its own port and file is timed; or once it has opened them and
+// the sender starts, as a window that opened them before its sender came.
+enum class CopyClock { FromFork, FromSenderStart };
+
 inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const std::string& destination,
-                            const Flood& flood = SteadyFlood)
+                            const Flood& flood = SteadyFlood, CopyClock clock = CopyClock::FromFork)
 {
     PtyPair line;
-    const Clock::time_point start = Clock::now();
+    int ready[2] = {-1, -1};
+    if (clock == CopyClock::FromSenderStart && pipe(ready) != 0)
+        throw std::runtime_error("plain copy: pipe failed");
+    Clock::time_point start = Clock::now();
     const pid_t copier = fork();
     if (copier < 0)
         throw std::runtime_error("plain copy: fork failed");
     if (copier == 0)
-        PlainCopyProcess(line.SlavePath().c_str(), destination.c_str(), transfer.size());
+        PlainCopyProcess(line.SlavePath().c_str(), destination.c_str(), transfer.size(), ready[1]);
+    rusage atReady{};
+    if (clock == CopyClock::FromSenderStart) {
+        close(ready[1]);
+        const bool told = read(ready[0], &atReady, sizeof atReady) == static_cast<ssize_t>(sizeof atReady);
+        close(ready[0]);
+        if (!told)
+            throw std::runtime_error("plain copy: no word from the copier");
+        start = Clock::now();
+    }
     std::thread sender = StartFlood(line, transfer, flood);
     int status = 0;
     rusage usage{};
@@ -243,6 +269,5 @@ inline Throughput PlainCopy(const std::vector<unsigned char>& transfer, const st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("plain copy failed");
     ExpectSize(destination, transfer.size(), "plain copy");
-    return Measured(seconds, ProcessorSeconds(usage), transfer.size());
+    return Measured(seconds, ProcessorSeconds(usage) - ProcessorSeconds(atReady), transfer.size());
 }
-

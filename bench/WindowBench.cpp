@@ -85,8 +85,9 @@ std::string ReceiveThroughTheWindow(const std::function<std::thread(PtyPair&)>& 
     return ending;
 }
 
-// Timed from the sender's start, as the plain copy is: building and showing
-// a window for each round would otherwise count as time spent on the data.
+// Timed from the sender's start, as the plain copy here is once it has
+// opened its port and file: building and showing a window for each round,
+// or forking the copy, would otherwise count as time spent on the data.
 // The processor is the whole program's, every thread of the window (Qt's
 // D-Bus thread with an accessibility bus up) but the sender, whose
 // counterpart in the plain copy's round is not counted either.
@@ -262,7 +263,7 @@ void ReportThroughput(const std::string& only, TempPortMap& ports, const std::st
         const std::vector<unsigned char> transfer = Release18Transfer(comparison.size);
         CompareWithPlainCopy(
             name.c_str(), [&] { return ThroughTheWindow(transfer, comparison.flood, ports, destination); },
-            transfer, destination, 0.90, comparison.flood);
+            transfer, destination, 0.90, comparison.flood, CopyClock::FromSenderStart);
         if (switched)
             platform->setActive(false);
     }
