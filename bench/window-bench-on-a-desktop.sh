@@ -31,10 +31,11 @@ wait_for() {
 desktop() {
     local work=$1 listen=$2
     shift 2
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >>"$work/desktop.log" 2>&1 &
-    local xvfb=$!
-    local listener=
+    # Not local: the trap that ends them runs once the function has returned.
+    xvfb= openbox= listener=
     trap 'kill $listener $openbox $xvfb 2>/dev/null' EXIT
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >>"$work/desktop.log" 2>&1 &
+    xvfb=$!
     wait_for "display" test -s "$work/display" || return 1
     export DISPLAY=:$(cat "$work/display")
     openbox >>"$work/desktop.log" 2>&1 &
