@@ -1,9 +1,12 @@
 // What the check of a finished file costs: the file read back through its
-// descriptor and its SHA-256 compared with the bytes written, on a 1 GiB
+// descriptor and its digest compared with the bytes written, on a 1 GiB
 // file just written, so in the page cache as after a reception. Each round
-// is set between two plain reads of the same file with the same SHA-256
-// (the fastest honest way to the same answer), and given as a ratio to them.
-// Wall and processor time both, as the machine may be shared.
+// is set between two plain reads of the same file in 64 KiB blocks with the
+// same digest (the fastest honest way to the same answer), and given as a
+// ratio to them; then, for scale, what a plain read with a SHA-256 costs,
+// as the check did before. Wall and processor time both, as the machine may
+// be shared.
+#include "ContentDigest.h"
 #include "DestinationFile.h"
 #include "FileEndCalls.h"
 #include "Sha256.h"
@@ -13,8 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,6 +73,21 @@ Cost CheckOnce(const std::string& path, const std::vector<unsigned char>& run)
 Cost PlainRead(const std::string& path)
 {
     return Measure([&] {
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::vector<unsigned char> block(RunSize);
+        ContentDigest digest;
+        ssize_t got;
+        while ((got = read(file, block.data(), block.size())) > 0)
+            digest.Add(block.data(), static_cast<size_t>(got));
+        if (file < 0 || got < 0)
+            std::perror("read");
+        close(file);
+    });
+}
+
+Cost PlainSha256Read(const std::string& path)
+{
+    return Measure([&] {
         if (!FileSha256(path))
             std::perror("read");
     });
@@ -107,5 +127,13 @@ int main()
     }
     std::printf("median %11.3f  %11.3f  %37.2f  %9.2f\n", Median(wall), Median(processor), Median(wallRatio),
                 Median(processorRatio));
+    std::vector<double> shaWall, shaProcessor;
+    for (int round = 1; round <= Rounds; ++round) {
+        const Cost sha = PlainSha256Read(path);
+        shaWall.push_back(sha.wall);
+        shaProcessor.push_back(sha.processor);
+    }
+    std::printf("for scale, a plain read with SHA-256, median of %d: wall %.3f s, processor %.3f s\n", Rounds,
+                Median(shaWall), Median(shaProcessor));
     return 0;
 }

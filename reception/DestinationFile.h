@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ContentDigest.h"
 #include "FailureClassification.h"
 #include "LineHandle.h"
 #include "ReceptionResult.h"
-#include "Sha256.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
     size_t Write(const unsigned char* bytes, size_t count);
     // Ends a reception: checks that the path still names the file written
     // and that the file, read back through its handle, holds just the bytes
-    // written, same length and same SHA-256 (a lock may bind only programs
+    // written, same length and same digest (a lock may bind only programs
     // that ask for it, so another may have deleted, truncated, refilled or
     // written into it), flushes it to stable storage and closes it. False,
     // with the reason in Failure(), when any of that fails; the file is
@@ -61,12 +61,6 @@ public:
     ReceptionFailure Failure() const;
     // The system's error of the last failure (errno, or Windows' last error).
     int Error() const { return lastError; }
-    // The SHA-256 of the bytes written since the file was opened or
-    // emptied, before and after Finish alike; of no bytes before any Open.
-    std::string WrittenSha256() const
-    {
-        return writtenDigest ? writtenDigest->HexDigestSoFar() : Sha256().HexDigest();
-    }
 
 private:
     // The system's hold on the file, the handle it is read back through,
@@ -82,7 +76,7 @@ private:
 
     std::unique_ptr<Held> held;
     uint64_t written = 0;
-    std::optional<Sha256> writtenDigest;
+    std::optional<ContentDigest> writtenDigest;
     FileProblem problem = FileProblem::System;
     int lastError = 0;
     std::string fullPath;

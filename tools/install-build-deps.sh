@@ -7,8 +7,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    # the SHA-256 that checks the received file and that the tools print
+    # the SHA-256 that the tools print
     libssl-dev
+    # XXH3, which checks the received file (headers only)
+    libxxhash-dev
     fonts-dejavu-core
     # the man pages: tools' pages from their --help, the window's from scdoc
     help2man scdoc

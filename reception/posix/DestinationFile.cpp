@@ -152,7 +152,7 @@ bool DestinationFile::Untouched()
 // second or so for a gigabyte, against hours for the line to bring it.
 bool DestinationFile::ReadsBackAsWritten()
 {
-    Sha256 readBack;
+    ContentDigest readBack = ContentDigest::SeededAs(*writtenDigest);
     std::array<unsigned char, 64 * 1024> block;
     uint64_t length = 0;
     for (;;) {
@@ -163,7 +163,7 @@ bool DestinationFile::ReadsBackAsWritten()
             continue;
         // errno is 0 at the file's end.
         lastError = errno;
-        return lastError == 0 && length == written && readBack.HexDigest() == writtenDigest->HexDigestSoFar();
+        return lastError == 0 && length == written && readBack.SoFar() == writtenDigest->SoFar();
     }
 }
 

@@ -214,7 +214,7 @@ bool DestinationFile::ReadsBackAsWritten()
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(held->reader, start, nullptr, FILE_BEGIN))
         return Failed();
-    Sha256 readBack;
+    ContentDigest readBack = ContentDigest::SeededAs(*writtenDigest);
     std::array<unsigned char, 64 * 1024> block;
     uint64_t length = 0;
     DWORD got = 0;
@@ -226,7 +226,7 @@ bool DestinationFile::ReadsBackAsWritten()
     if (!read)
         return Failed();
     lastError = 0;
-    return length == written && readBack.HexDigest() == writtenDigest->HexDigestSoFar();
+    return length == written && readBack.SoFar() == writtenDigest->SoFar();
 }
 
 bool DestinationFile::Failed()

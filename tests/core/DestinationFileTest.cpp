@@ -121,6 +121,16 @@ TEST_F(DestinationFolder, NeverEndsWellOnAFileChangedBehindItsBack)
              return !out.fail();
          },
          FailureKind::DestinationAltered},
+        // Only the digest can tell: the length is still the one written.
+        {"one byte changed in place",
+         [](const std::string& path) {
+             std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(2500);
+             out.put(static_cast<char>(PatternBytes(5000)[2500] ^ 0xff));
+             out.close();
+             return !out.fail();
+         },
+         FailureKind::DestinationAltered},
     };
     const auto data = PatternBytes(5000);
     for (const Case& c : cases) {

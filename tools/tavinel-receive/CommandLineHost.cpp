@@ -195,6 +195,11 @@ CSerialLink& CommandLineHost::Link()
     return link;
 }
 
+void CommandLineHost::DataWritten(std::span<const unsigned char> bytes)
+{
+    written.Add(bytes.data(), bytes.size());
+}
+
 
 double CommandLineHost::Seconds() const
 {

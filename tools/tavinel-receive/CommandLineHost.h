@@ -4,6 +4,7 @@
 #include "ReceiveOptions.h"
 #include "ReceptionHost.h"
 #include "SerialLink.h"
+#include "Sha256.h"
 
 #include <chrono>
 #include <optional>
@@ -39,12 +40,15 @@ public:
     bool Running() const override;
     void ResetControls() override;
     CSerialLink& Link() override;
+    void DataWritten(std::span<const unsigned char> bytes) override;
 
     // Why the reception was stopped, once RunReception has returned.
     StopReason Stopped() const { return stopReason; }
     int StopSignal() const { return stopSignal; }
     // From the first byte to the end.
     double Seconds() const;
+    // The SHA-256 of the data bytes written to the file, for the summary.
+    std::string WrittenSha256() const { return written.HexDigestSoFar(); }
 
 private:
     std::optional<Clock::time_point> Deadline() const;
@@ -59,6 +63,7 @@ private:
     StopSignals& signals;
     StatusDisplay& display;
     CSerialLink link;
+    Sha256 written;
 
     bool openingShown = true;
     StopReason stopReason = StopReason::None;

@@ -233,8 +233,7 @@ private:
         settings.destinationPath = path;
         CommandLineHost host(options, deadline, signals, display);
         const ReceptionResult reception = RunReception(host, settings, destination);
-        // The file's own digest of its writes: the bytes are summed once.
-        lastHost = HostFacts{host.Seconds(), destination.WrittenSha256()};
+        lastHost = HostFacts{host.Seconds(), host.WrittenSha256()};
         return EndingOf(reception, host);
     }
 
