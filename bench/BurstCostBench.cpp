@@ -18,8 +18,8 @@
 // runs. Files in /dev/shm where there is one.
 //
 // An argument picks the patterns whose name holds it ("90 ms", "second");
-// a second one names another tavinel-receive to run alongside (the build
-// before a change, say).
+// any more name other tavinel-receives to run alongside (the build before
+// a change, say).
 
 #include "BenchSupport.h"
 #include "PtyPair.h"
@@ -219,8 +219,8 @@ std::vector<ReaderPlan> Plans(int argc, char** argv)
         {"floor, blocking read", ReaderKind::BlockingFloor},
         {"floor, ppoll then read", ReaderKind::PollFloor},
     };
-    if (argc > 2)
-        plans.push_back({std::string("tavinel-receive ") + argv[2], ReaderKind::Receiver, {}, argv[2]});
+    for (int other = 2; other < argc; ++other)
+        plans.push_back({std::string("tavinel-receive ") + argv[other], ReaderKind::Receiver, {}, argv[other]});
     return plans;
 }
 
@@ -255,14 +255,14 @@ int main(int argc, char** argv)
                 costs[i].push_back(measured[i].microsecondsPerBurst);
                 ratios[i].push_back(ratio);
                 wakeUps[i].push_back(measured[i].wakeUpsPerBurst);
-                std::printf("  %-28s %7.1f us, %.2f wake-ups, %.2f of cat\n", plans[i].name.c_str(),
+                std::printf("  %-32s %7.1f us, %.2f wake-ups, %.2f of cat\n", plans[i].name.c_str(),
                             measured[i].microsecondsPerBurst, measured[i].wakeUpsPerBurst, ratio);
             }
             std::fflush(stdout);
         }
         std::printf("%s, median of %d:\n", pattern.name, Runs);
         for (size_t i = 0; i < plans.size(); ++i)
-            std::printf("  %-28s %7.1f us, %.2f wake-ups, %.2f of cat%s\n", plans[i].name.c_str(),
+            std::printf("  %-32s %7.1f us, %.2f wake-ups, %.2f of cat%s\n", plans[i].name.c_str(),
                         Median(costs[i]), Median(wakeUps[i]), Median(ratios[i]),
                         plans[i].kind == ReaderKind::Receiver ? " (target <= 1.20)" : "");
     }
