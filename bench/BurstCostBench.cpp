@@ -165,10 +165,14 @@ std::vector<BurstCost> Run(const Pattern& pattern, const std::vector<ReaderPlan>
 
     std::vector<std::unique_ptr<Reader>> readers;
     for (const ReaderPlan& plan : plans)
-        readers.push_back(std::make_unique<Reader>(plan, folder.Path(plan.name + ".bin")));
+        readers.push_back(std::make_unique<Reader>(plan, folder.Path(std::to_string(readers.size()) + ".bin")));
     for (auto& reader : readers)
         reader->process = Start(*reader);
     std::this_thread::sleep_for(StartUpAllowance);
+    // One that has ended already would leave its line full, and the bursts waiting.
+    for (auto& reader : readers)
+        if (waitpid(reader->process, nullptr, WNOHANG) != 0)
+            throw std::runtime_error(reader->plan.name + " did not start");
     for (auto& reader : readers)
         reader->line.Send(framing);
     std::this_thread::sleep_for(FramingAllowance);
