@@ -18,17 +18,20 @@
 
 extern char** environ;
 
-// Starts tavinel-receive on `portPath` into `destination`, its output
+// Starts tavinel-receive (the built one unless `program` names another)
+// on `portPath` into `destination`, with `options` besides, its output
 // thrown away.
-inline pid_t StartReceiver(const std::string& portPath, const std::string& destination)
+inline pid_t StartReceiver(const std::string& portPath, const std::string& destination,
+                           const std::vector<std::string>& options, const std::string& program)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // A bench may receive into the same file again and again.
-    std::vector<std::string> words{TAVINEL_RECEIVE_PATH, "--release", "1.8", "--port", portPath,
-                                   "--overwrite", destination};
+    std::vector<std::string> words{program, "--release", "1.8", "--port", portPath, "--overwrite"};
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back(destination);
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
@@ -39,6 +42,11 @@ inline pid_t StartReceiver(const std::string& portPath, const std::string& desti
     if (failed != 0)
         throw std::runtime_error("cannot start tavinel-receive");
     return receiver;
+}
+
+inline pid_t StartReceiver(const std::string& portPath, const std::string& destination)
+{
+    return StartReceiver(portPath, destination, {}, TAVINEL_RECEIVE_PATH);
 }
 
 // Starts `cat` copying the line at `portPath` to `destination`.

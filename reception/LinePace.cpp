@@ -9,6 +9,9 @@ constexpr uint64_t FloodLook = 3072;
 // Below this rate arrivals trickle: over five times the fastest serial
 // line, far below a line that floods.
 constexpr double TrickleBytesPerSecond = 64 * 1024;
+// So many such looks in a row make a trickle: a burst the line hands over
+// in two or three parts is no trickle.
+constexpr int TrickleLookCount = 3;
 
 } // namespace
 
@@ -16,24 +19,27 @@ void LinePace::Looked(uint64_t taken, Clock::time_point now)
 {
     const uint64_t bytes = taken - lastTaken;
     bool next = ticking;
-    if (bytes == 0 || bytes >= FloodLook)
+    if (bytes == 0 || bytes >= FloodLook) {
         // A silent line costs nothing while waking; a flood is read as it comes.
         next = false;
-    else if (!ticking)
-        next = TrickleAt(bytes, now);
+        trickleLooks = 0;
+    } else if (!ticking) {
+        trickleLooks = TrickleAt(bytes, now) ? trickleLooks + 1 : 0;
+        next = trickleLooks >= TrickleLookCount;
+    }
     ticking = next;
     looked = true;
     lastTaken = taken;
     lastLook = now;
 }
 
-// Small looks that come more often than ticks, at a trickle's rate; the
-// first look, or one after a long silence, wakes again at the next arrival,
-// so that bursts far apart cost one wake-up each.
+// A small look that came sooner than half a tick after the last, at a
+// trickle's rate; the first look, or one after a long silence, is none, so
+// that bursts far apart cost one wake-up each.
 bool LinePace::TrickleAt(uint64_t bytes, Clock::time_point now) const
 {
     if (!looked)
         return false;
     const std::chrono::duration<double> since = now - lastLook;
-    return since < Tick && static_cast<double>(bytes) < TrickleBytesPerSecond * since.count();
+    return since < Tick / 2 && static_cast<double>(bytes) < TrickleBytesPerSecond * since.count();
 }

@@ -11,6 +11,10 @@
 // is watched for arrivals. The pace is decided afresh at every look, both
 // ways: one look that finds more than a serial line brings in a tick is
 // back to waking, so a burst after a pause runs at full speed at once.
+// Ticking starts only where it saves at least half the wake-ups (small
+// looks coming more than twice a tick, three in a row): a wake-up by the
+// tick's timer costs more than one by an arrival, so bursts about a tick
+// apart (1 KiB every 90 ms at 115200 bps) are best woken for as they come.
 class LinePace {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,6 +33,8 @@ private:
 
     bool ticking = false;
     bool looked = false;
+    // Small looks in a row that came sooner than half a tick.
+    int trickleLooks = 0;
     uint64_t lastTaken = 0;
     Clock::time_point lastLook{};
 };

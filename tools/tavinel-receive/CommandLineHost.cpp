@@ -6,6 +6,8 @@
 #include "StatusDisplay.h"
 #include "StopSignals.h"
 
+#include <utility>
+
 namespace {
 
 // How often a steady stream, which never waits, looks for a stop signal.
@@ -47,9 +49,10 @@ void CommandLineHost::DataAwaited(uint32_t)
     ShowLine(ReceiveText::ReceivingData());
 }
 
+// The bytes were noted as input when taken: the wait before the next look
+// notes them.
 void CommandLineHost::ProgressStep(uint64_t sequence, uint32_t count)
 {
-    NoteInput(Clock::now());
     ShowProgress(sequence, count);
 }
 
@@ -96,6 +99,9 @@ void CommandLineHost::ShowProgress(uint64_t sequence, uint32_t count)
 
 void CommandLineHost::DrainMessages()
 {
+    // The wait just looked for a stop signal.
+    if (std::exchange(justWaited, false))
+        return;
     // A clock read costs far less than a system call at every progress step.
     const Clock::time_point now = Clock::now();
     if (now < nextSignalLook)
@@ -109,13 +115,14 @@ void CommandLineHost::DrainMessages()
 // every millisecond costs ten wake-ups a second.
 void CommandLineHost::WaitForInputOrEvent()
 {
-    NoteLook(Clock::now());
+    const Clock::time_point before = Clock::now();
+    NoteLook(before);
     std::optional<Clock::time_point> deadline = Deadline();
     if (pace.Ticking())
         deadline = deadline ? std::min(*deadline, pace.NextLook()) : pace.NextLook();
     int timeout = -1;
     if (deadline) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - before);
         timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
     }
     const std::optional<LineHandle> line =
@@ -126,6 +133,7 @@ void CommandLineHost::WaitForInputOrEvent()
     const Clock::time_point now = Clock::now();
     // The wait looked for a stop signal already.
     nextSignalLook = now + SignalLookInterval;
+    justWaited = true;
     if (wake.opened)
         link.OpensWaited(*wake.opened);
     NoteSignal(wake.signal);

@@ -73,6 +73,7 @@ private:
     Clock::time_point lastInput{};
     Clock::time_point ended{};
     Clock::time_point nextSignalLook{};
+    bool justWaited = false;
     // Read, not watched: the reception takes its bytes after each wait, and
     // the pace tells whether the next wait is for the port or for a tick.
     const LineIntake* intake = nullptr;
