@@ -15,17 +15,7 @@
 set -uo pipefail
 trap 'exit 1' TERM INT HUP
 
-# Waits, a bounded time, for a command to succeed.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "no $what after 20 s" >&2
-    return 1
-}
+. "$(dirname "$0")/../tests/support/desktop-session.sh"
 
 # Inside dbus-run-session: the desktop, the bus, the listener, the bench.
 desktop() {
@@ -34,13 +24,7 @@ desktop() {
     # Not local: the trap that ends them runs once the function has returned.
     xvfb= openbox= listener=
     trap 'kill $listener $openbox $xvfb 2>/dev/null' EXIT
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >>"$work/desktop.log" 2>&1 &
-    xvfb=$!
-    wait_for "display" test -s "$work/display" || return 1
-    export DISPLAY=:$(cat "$work/display")
-    openbox >>"$work/desktop.log" 2>&1 &
-    openbox=$!
-    wait_for "window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || return 1
+    start_desktop "$work/desktop.log" || return 1
     # Asking for its address starts the accessibility bus.
     wait_for "accessibility bus" dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress || return 1

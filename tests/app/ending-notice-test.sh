@@ -8,31 +8,16 @@ set -uo pipefail
 # A time-out's signal still runs the clean-up of each EXIT trap below.
 trap 'exit 1' TERM INT HUP
 
-# Waits, a bounded time, for a command to succeed.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "no $what after 20 s"
-    return 1
-}
+. "$(dirname "$0")/../support/desktop-session.sh"
 
 # Inside dbus-run-session: the desktop, then the cases that need it.
 desktop() {
     local tests=$1 log=$2
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$log.display" >>"$log" 2>&1 &
-    xvfb=$!
-    wait_for "display" test -s "$log.display" || return 1
-    export DISPLAY=:$(cat "$log.display")
-    openbox >>"$log" 2>&1 &
-    openbox=$!
+    xvfb= openbox= dunst=
+    trap 'kill $dunst $openbox $xvfb 2>/dev/null' EXIT
+    start_desktop "$log" || return 1
     dunst >>"$log" 2>&1 &
     dunst=$!
-    trap 'kill $dunst $openbox $xvfb 2>/dev/null' EXIT
-    wait_for "window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || return 1
     wait_for "notification server" dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications org.freedesktop.Notifications.GetServerInformation || return 1
     # Under AddressSanitizer: libxkbcommon-x11, as Qt's X11 platform starts,
