@@ -5,11 +5,12 @@
 // sleep that lets the rest of the machine push the window's code and data
 // out of the caches: a turn of the event loop with nothing to show (the
 // baseline: what every wake costs anyway), or a new count set and the turn
-// that shows it; right after each count, the next one again, hot. Processor
-// time of the window's thread (CLOCK_THREAD_CPUTIME_ID), per count, median
-// and quartiles over the counts of three runs, and the cold count less the
-// empty turn.
-// An argument sets how many counts a run shows (30 unless told).
+// that shows it (right after it, the next one again, hot), or, to tell the
+// text's share from the bar's, a new text alone set on the status line and
+// shown, or a new position alone on the bar. Processor time of the window's thread
+// (CLOCK_THREAD_CPUTIME_ID), per count, median and quartiles over the counts
+// of three runs, and the cold count less the empty turn.
+// An argument sets how many counts a run shows (20 unless told).
 
 #include "BenchSupport.h"
 #include "ObservedReceiver.h"
@@ -49,21 +50,29 @@ double Cost(Action action)
 }
 
 struct Costs {
-    std::vector<double> emptyTurn, set, shownTurn, hotCount;
+    std::vector<double> emptyTurn, set, shownTurn, hotCount, textAlone, barAlone;
 };
 
 void Run(int counts, Costs& costs)
 {
     ObservedReceiver window;
     window.show();
-    PacedDisplay display(window.Item<QLabel>(Status), window.Item<QProgressBar>(Progress));
+    auto* status = window.Item<QLabel>(Status);
+    auto* bar = window.Item<QProgressBar>(Progress);
+    PacedDisplay display(status, bar);
     display.SetRange(FileSize);
     Turn();
     uint32_t received = 0;
-    const auto count = [&] {
+    const auto next = [&] {
         received = received + StepBytes > FileSize ? StepBytes : received + StepBytes;
-        display.SetPosition(received);
-        display.SetText(QString::fromStdString(ReceptionText::Progress(received, FileSize)));
+        return received;
+    };
+    const auto text = [](uint32_t position) {
+        return QString::fromStdString(ReceptionText::Progress(position, FileSize));
+    };
+    const auto count = [&] {
+        display.SetPosition(next());
+        display.SetText(text(received));
     };
     for (int shown = 0; shown < counts; ++shown) {
         std::this_thread::sleep_for(Apart);
@@ -76,6 +85,16 @@ void Run(int counts, Costs& costs)
         costs.hotCount.push_back(Cost([&] {
             count();
             display.Flush();
+            Turn();
+        }));
+        std::this_thread::sleep_for(Apart);
+        costs.textAlone.push_back(Cost([&] {
+            status->setText(text(next()));
+            Turn();
+        }));
+        std::this_thread::sleep_for(Apart);
+        costs.barAlone.push_back(Cost([&] {
+            bar->setValue(static_cast<int>(next()));
             Turn();
         }));
     }
@@ -100,7 +119,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     const TempPortMap ports;
-    const int counts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int counts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Costs costs;
     for (int run = 1; run <= Runs; ++run)
         Run(counts, costs);
@@ -117,5 +136,7 @@ int main(int argc, char** argv)
     Print("a count, set and shown", coldCount);
     Print("a count less a turn with nothing to show", coldLessTurn);
     Print("the next count right after, hot", costs.hotCount);
+    Print("a new text alone, set and shown", costs.textAlone);
+    Print("a new bar position alone, set and shown", costs.barAlone);
     return 0;
 }
