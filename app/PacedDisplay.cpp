@@ -16,6 +16,10 @@ constexpr int LateMilliseconds = static_cast<int>(DisplayPace::Late.count());
 PacedDisplay::PacedDisplay(QLabel* status, QProgressBar* progress)
     : status(status), progress(progress)
 {
+    // At a fixed size, a label's new text has nothing to tell the window's
+    // layout: each count then posts one event fewer, and wakes the event
+    // loop once less.
+    status->setFixedSize(status->size());
     frameEnd.setSingleShot(true);
     connect(&frameEnd, &QTimer::timeout, this, &PacedDisplay::Flush);
 }
@@ -34,8 +38,9 @@ void PacedDisplay::ShowPhase(const QString& newText)
     textWaiting = true;
     countWaiting = false;
     Flush();
+    // One paint pass for both: a repaint paints whatever else waits too.
+    progress->update();
     status->repaint();
-    progress->repaint();
 }
 
 void PacedDisplay::SetRange(uint32_t upper)
